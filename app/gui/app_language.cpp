@@ -101,8 +101,10 @@ Translations::~Translations() {
     QLocale::setDefault(previousLocale_);
 }
 
-void relaunch(const std::function<void()>& release, const std::function<bool()>& startInstance) {
+void relaunch(platform::UserDefaults& defaults, const std::function<void()>& release,
+              const std::function<bool()>& startInstance) {
     if (release) release();
+    defaults.flush();
     if (startInstance)
         startInstance();
     else

@@ -56,8 +56,10 @@ private:
 
 // Starts a new instance of the application and then quits this one through the normal quit path,
 // whether or not the new one started. `release` runs first and lets go of what the new instance
-// opens at its start: a V4L2 camera still streaming to this one is busy for it. `startInstance`
-// starts the new instance; null: this program again, detached, with its arguments.
-void relaunch(const std::function<void()>& release = {}, const std::function<bool()>& startInstance = {});
+// opens at its start: a V4L2 camera still streaming to this one is busy for it. Then every change
+// still waiting in `defaults` is written, so that the new instance reads it. `startInstance` starts
+// the new instance; null: this program again, detached, with its arguments.
+void relaunch(platform::UserDefaults& defaults, const std::function<void()>& release = {},
+              const std::function<bool()>& startInstance = {});
 
 } // namespace tavrilo::app_language

@@ -8,6 +8,7 @@
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "app/model/network_monitor.h"
+#include "app/model/preferences_room.h"
 #include "backends/gpu/camera_engine.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
@@ -72,8 +73,8 @@ int main(int argc, char* argv[]) {
     tavrilo::AppModel::removeLeftOverTemporaries();
 
     // One store for the engine, the model and the shell.
-    const auto defaults =
-        std::make_shared<tavrilo::platform::UserDefaults>(tavrilo::platform::UserDefaults::standardFile());
+    const auto defaults = std::make_shared<tavrilo::platform::UserDefaults>(
+        tavrilo::platform::UserDefaults::standardFile(), tavrilo::preferencesRoom());
     const auto translations = installTranslation(*defaults);
 
     // The network camera source; what a camera needs put back is kept beside the other state.

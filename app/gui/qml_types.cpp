@@ -9,6 +9,7 @@
 #include "app/gui/video_frame_view.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
+#include "app/gui/window_keys.h"
 #include "app/model/app_model.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
@@ -135,6 +136,16 @@ QVariant ViewMath::committedValue(const QString& text, double lower, double uppe
     return value ? QVariant(*value) : QVariant();
 }
 
+QVariant ViewMath::sliderAfterKey(int key, double value, double lower, double upper) const {
+    const auto next = GradientSliderMath::afterKey(key, value, lower, upper);
+    return next ? QVariant(*next) : QVariant();
+}
+
+double ViewMath::revealedOffset(double offset, double viewLength, double itemStart, double itemLength,
+                                double contentLength, double margin) const {
+    return ScrollMath::revealedOffset(offset, viewLength, itemStart, itemLength, contentLength, margin);
+}
+
 QColor ViewMath::oklch(double lightness, double chroma, double hueDegrees) const {
     return toQColor(ColorMath::oklch(lightness, chroma, hueDegrees));
 }
@@ -176,6 +187,7 @@ void registerQmlTypes() {
     qmlRegisterUncreatableType<VideoPlayer>("Tavrilo", 1, 0, "VideoPlayer",
                                             QStringLiteral("the video monitor's player"));
     qmlRegisterType<VideoFrameView>("Tavrilo", 1, 0, "VideoFrameView");
+    qmlRegisterType<WindowKeys>("Tavrilo", 1, 0, "WindowKeys");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
     qmlRegisterUncreatableType<NetworkCameraControls>("Tavrilo", 1, 0, "NetworkCameraControls",

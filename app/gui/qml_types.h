@@ -51,6 +51,11 @@ public:
     Q_INVOKABLE QString displayText(double value) const;
     // The number to write, or undefined when the text writes nothing.
     Q_INVOKABLE QVariant committedValue(const QString& text, double lower, double upper) const;
+    // The value a key gives a focused slider in whole steps, or undefined for a key that moves none.
+    Q_INVOKABLE QVariant sliderAfterKey(int key, double value, double lower, double upper) const;
+    // The scroll offset that brings an item into view (ScrollMath::revealedOffset).
+    Q_INVOKABLE double revealedOffset(double offset, double viewLength, double itemStart, double itemLength,
+                                      double contentLength, double margin) const;
     Q_INVOKABLE QColor oklch(double lightness, double chroma, double hueDegrees) const;
     // A name sheet saves only a name that keeps something after trimming spaces and tabs.
     Q_INVOKABLE bool isSavableName(const QString& text) const;

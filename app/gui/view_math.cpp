@@ -64,7 +64,54 @@ std::optional<double> committedValue(const QString& text, double lower, double u
     return std::clamp(whole(number), lower, upper);
 }
 
+std::optional<double> afterKey(int key, double value, double lower, double upper, double step) {
+    if (!(upper >= lower) || !(step > 0)) return std::nullopt;
+    const double page = std::max(step, std::round((upper - lower) / 10 / step) * step);
+    double next = value;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        next = value - step;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        next = value + step;
+        break;
+    case Qt::Key_PageDown:
+        next = value - page;
+        break;
+    case Qt::Key_PageUp:
+        next = value + page;
+        break;
+    case Qt::Key_Home:
+        next = lower;
+        break;
+    case Qt::Key_End:
+        next = upper;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return std::clamp(next, lower, upper);
+}
+
 } // namespace GradientSliderMath
+
+namespace ScrollMath {
+
+double revealedOffset(double offset, double viewLength, double itemStart, double itemLength,
+                      double contentLength, double margin) {
+    const double start = itemStart - margin;
+    const double end = itemStart + itemLength + margin;
+    double next = offset;
+    if (start < offset || end - start > viewLength)
+        next = start;
+    else if (end > offset + viewLength)
+        next = end - viewLength;
+    return std::clamp(next, 0.0, std::max(0.0, contentLength - viewLength));
+}
+
+} // namespace ScrollMath
 
 namespace NameText {
 

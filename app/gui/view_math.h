@@ -29,8 +29,23 @@ QString displayText(double value);
 // The number a committed text keeps: read in the C locale after trimming spaces and tabs, rounded
 // and limited to the range; none for a text that is not a number or reads as NaN.
 std::optional<double> committedValue(const QString& text, double lower, double upper);
+// The value a key gives a focused slider: the arrows step by `step` (Left and Down lower it), Page Up
+// and Page Down by a tenth of the range in whole steps, Home and End go to the ends; always within
+// the range. None for any other key.
+std::optional<double> afterKey(int key, double value, double lower, double upper, double step = 1);
 
 } // namespace GradientSliderMath
+
+namespace ScrollMath {
+
+// The offset of a view `viewLength` long over content `contentLength` long that shows the item at
+// `itemStart`, `itemLength` long, with `margin` beside it: unchanged when it shows already, else moved
+// as little as it takes, the item's start first when the item is longer than the view; never past
+// either end of the content.
+double revealedOffset(double offset, double viewLength, double itemStart, double itemLength,
+                      double contentLength, double margin);
+
+} // namespace ScrollMath
 
 namespace NameText {
 

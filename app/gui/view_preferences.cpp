@@ -85,7 +85,9 @@ QString ViewPreferences::creditsHtml() {
     return {};
 }
 
-void ViewPreferences::relaunch() { app_language::relaunch(relaunch_.release, relaunch_.startInstance); }
+void ViewPreferences::relaunch() {
+    app_language::relaunch(*defaults_, relaunch_.release, relaunch_.startInstance);
+}
 
 bool ViewPreferences::flag(const QString& key, bool fallback) const {
     return defaults_->boolValue(key.toStdString()).value_or(fallback);

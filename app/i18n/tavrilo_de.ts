@@ -460,11 +460,6 @@
         <translation>keine Bildanalyse</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
@@ -1013,10 +1008,6 @@
         <translation>das ist ein Ordner</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>die Einstellungsdatei „%1“ kann weder gelesen noch beiseitegelegt werden.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>sie konnten nicht in „%1“ geschrieben werden. %2</translation>
     </message>
@@ -1215,6 +1206,38 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>das Bild lässt sich nicht dekodieren</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>Bild ließ sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>Datei fehlt oder Format passt nicht.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>die Datei „%1“ ließ sich nicht lesen; sie bleibt, wie sie ist, und die Einstellungen werden nicht gesichert. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: sie nähme den Platz ein, der für die eigenen Einstellungen des Programms frei bleibt.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>sie lässt keinen Platz für die eigenen Einstellungen des Programms</translation>
+    </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: länger als %2 Byte</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Der geschriebene Stil wäre größer als %1, mehr als die Bibliothek liest; er wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Der Name ist länger als %1 Byte.</translation>
     </message>
 </context>
 <context>
@@ -1501,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>Eine .cube-Datei aus einem anderen Programm liegt über dem Bild. In die LUT geht nur die Farbe: Vignette, Leuchten, Korn, Haut und Make-up hängen von der Bildstelle und vom Gesicht ab und passen nicht in die Tabelle.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Speichert den Look als .cube-Datei, die ein anderes Programm über sein Bild legt. In die LUT geht nur die Farbe: Vignette, Leuchten, Korn, Haut und Make-up hängen von der Bildstelle und vom Gesicht ab und passen nicht in die Tabelle.</translation>
     </message>
 </context>
 <context>
@@ -3330,6 +3353,10 @@
         <source>Настраиваю OBS…</source>
         <translation>OBS wird eingerichtet…</translation>
     </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>Datei gespeichert: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -3836,6 +3863,18 @@
     <message>
         <source>The makeup looks would take more than %1 MiB in “%2”.</source>
         <translation>Die Make-up-Looks würden in „%2“ mehr als %1 MiB belegen.</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: länger als %2 Byte</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>Der geschriebene Stil wäre größer als %1, mehr als die Bibliothek liest; er wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>Der Name ist länger als %1 Byte.</translation>
     </message>
 </context>
 </TS>

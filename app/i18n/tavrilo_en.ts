@@ -460,11 +460,6 @@
         <translation>no frame analysis</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>The image did not open: the file is missing or its format is not supported.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>The video did not open: the file is missing or has no video in it.</translation>
@@ -1013,10 +1008,6 @@
         <translation>this is a folder</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>the preferences file “%1” can be neither read nor set aside.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>they could not be written to “%1”. %2</translation>
     </message>
@@ -1215,6 +1206,38 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>the picture does not decode</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>The image did not open: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>the file is missing or its format is not supported.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>the file “%1” could not be read, so it is left as it is and the settings are not saved. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>the setting “%1” was not saved: it would take the room kept for the application’s own settings.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>it leaves no room for the application’s own settings</translation>
+    </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>The written style would be larger than %1, more than the library reads, and was not written.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>The name is longer than %1 bytes.</translation>
     </message>
 </context>
 <context>
@@ -1501,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>A .cube file from another program is laid over the frame. Only colour goes into a LUT: vignette, glow, grain, skin and makeup depend on the place in the frame and on the face, so they cannot be written into the table.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Saves the look as a .cube file that another program lays over its picture. Only colour goes into a LUT: vignette, glow, grain, skin and makeup depend on the place in the frame and on the face, so they cannot be written into the table.</translation>
     </message>
 </context>
 <context>
@@ -3330,6 +3353,10 @@
         <source>Настраиваю OBS…</source>
         <translation>Setting up OBS…</translation>
     </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>File saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -3836,6 +3863,18 @@
     <message>
         <source>The makeup looks would take more than %1 MiB in “%2”.</source>
         <translation>The makeup looks would take more than %1 MiB in “%2”.</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>The written style would be larger than %1, more than the library reads, and was not written.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>The name is longer than %1 bytes.</translation>
     </message>
 </context>
 </TS>

@@ -460,11 +460,6 @@
         <translation>sin análisis del fotograma</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>La imagen no se abrió: el archivo no existe o el formato no es válido.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>El vídeo no se abrió: el archivo no existe o no contiene vídeo.</translation>
@@ -1013,10 +1008,6 @@
         <translation>es una carpeta</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>el archivo de ajustes «%1» no se puede ni leer ni apartar.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>no se pudieron escribir en «%1». %2</translation>
     </message>
@@ -1215,6 +1206,38 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>la imagen no se decodifica</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>La imagen no se abrió: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>el archivo no existe o el formato no es válido.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>no se pudo leer el archivo «%1»: se deja como está y los ajustes no se guardan. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>el ajuste «%1» no se guardó: ocuparía el espacio reservado para los ajustes propios de la aplicación.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>no deja espacio para los ajustes propios de la aplicación</translation>
+    </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: más de %2 bytes</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>El estilo escrito ocuparía más de %1, más de lo que lee la biblioteca; no se ha escrito.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>El nombre tiene más de %1 bytes.</translation>
     </message>
 </context>
 <context>
@@ -1501,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>Un archivo .cube de otro programa se aplica sobre el cuadro. En el LUT solo va el color: la viñeta, el brillo, el grano, la piel y el maquillaje dependen de la posición en el cuadro y del rostro, y no caben en la tabla.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Guarda el aspecto como archivo .cube que otro programa aplica sobre su imagen. En el LUT solo va el color: la viñeta, el brillo, el grano, la piel y el maquillaje dependen de la posición en el cuadro y del rostro, y no caben en la tabla.</translation>
     </message>
 </context>
 <context>
@@ -3330,6 +3353,10 @@
         <source>Настраиваю OBS…</source>
         <translation>Configurando OBS…</translation>
     </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>Archivo guardado: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -3836,6 +3863,18 @@
     <message>
         <source>The makeup looks would take more than %1 MiB in “%2”.</source>
         <translation>Los looks de maquillaje ocuparían más de %1 MiB en «%2».</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: más de %2 bytes</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>El estilo escrito ocuparía más de %1, más de lo que lee la biblioteca; no se ha escrito.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>El nombre tiene más de %1 bytes.</translation>
     </message>
 </context>
 </TS>

@@ -460,11 +460,6 @@
         <translation>aucune analyse de l&apos;image</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
@@ -1013,10 +1008,6 @@
         <translation>c’est un dossier</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>le fichier de réglages « %1 » ne peut être ni lu ni mis de côté.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>impossible de les écrire dans « %1 ». %2</translation>
     </message>
@@ -1215,6 +1206,38 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>l’image ne se décode pas</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>Impossible d’ouvrir l’image : %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>fichier absent ou format non pris en charge.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>le fichier « %1 » n’a pas pu être lu : il reste tel quel et les réglages ne sont pas enregistrés. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : il prendrait la place réservée aux réglages propres de l’application.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>il ne laisse pas de place aux réglages propres de l’application</translation>
+    </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1 : plus de %2 octets</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Le style écrit dépasserait %1, plus que ce que la bibliothèque lit ; il n’a pas été écrit.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Le nom dépasse %1 octets.</translation>
     </message>
 </context>
 <context>
@@ -1501,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>Un fichier .cube d&apos;un autre programme se superpose à l&apos;image. Seule la couleur passe dans la LUT : vignette, lueur, grain, peau et maquillage dépendent de la place dans l&apos;image et du visage, la table ne peut pas les contenir.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Enregistre le rendu dans un fichier .cube qu&apos;un autre programme superpose à son image. Seule la couleur passe dans la LUT : vignette, lueur, grain, peau et maquillage dépendent de la place dans l&apos;image et du visage, la table ne peut pas les contenir.</translation>
     </message>
 </context>
 <context>
@@ -3330,6 +3353,10 @@
         <source>Настраиваю OBS…</source>
         <translation>Configuration d’OBS…</translation>
     </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>Fichier enregistré : %1</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -3836,6 +3863,18 @@
     <message>
         <source>The makeup looks would take more than %1 MiB in “%2”.</source>
         <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1 : plus de %2 octets</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>Le style écrit dépasserait %1, plus que ce que la bibliothèque lit ; il n’a pas été écrit.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>Le nom dépasse %1 octets.</translation>
     </message>
 </context>
 </TS>

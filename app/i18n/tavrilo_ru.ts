@@ -339,5 +339,17 @@
         <source>The makeup looks would take more than %1 MiB in “%2”.</source>
         <translation>Образы макияжа заняли бы в «%2» больше %1 МиБ.</translation>
     </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: длиннее %2 байт</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>Название длиннее %1 байт.</translation>
+    </message>
 </context>
 </TS>

@@ -460,11 +460,6 @@
         <translation>немає аналізу кадру</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Зображення не відкрилося: файлу немає або формат не підходить.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
@@ -1013,10 +1008,6 @@
         <translation>це тека</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>файл налаштувань «%1» не можна ні прочитати, ні відкласти вбік.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>не вдалося записати їх у «%1». %2</translation>
     </message>
@@ -1215,6 +1206,38 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>картинка не розкодовується</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>Зображення не відкрилося: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>файлу немає або формат не підходить.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>файл «%1» не прочитано, тому його залишено як є, і налаштування не зберігаються. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>налаштування «%1» не збережено: воно зайняло б місце, залишене для власних налаштувань застосунку.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>у ньому не лишається місця для власних налаштувань застосунку</translation>
+    </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: довше за %2 байтів</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Записаний стиль був би більшим за %1, стільки бібліотека не читає; його не записано.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Назва довша за %1 байтів.</translation>
     </message>
 </context>
 <context>
@@ -1501,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>Файл .cube з іншої програми лягає поверх кадру. У LUT потрапляє лише колір: віньєтка, світіння, зерно, шкіра й макіяж залежать від місця в кадрі та обличчя, їх у таблицю не записати.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Зберігає вигляд у файл .cube, який інша програма накладає поверх кадру. У LUT потрапляє лише колір: віньєтка, світіння, зерно, шкіра й макіяж залежать від місця в кадрі та обличчя, їх у таблицю не записати.</translation>
     </message>
 </context>
 <context>
@@ -3330,6 +3353,10 @@
         <source>Настраиваю OBS…</source>
         <translation>Налаштовую OBS…</translation>
     </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>Файл збережено: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -3836,6 +3863,18 @@
     <message>
         <source>The makeup looks would take more than %1 MiB in “%2”.</source>
         <translation>Образи макіяжу зайняли б у «%2» понад %1 МіБ.</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: довше за %2 байтів</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>Записаний стиль був би більшим за %1, стільки бібліотека не читає; його не записано.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>Назва довша за %1 байтів.</translation>
     </message>
 </context>
 </TS>

@@ -133,6 +133,33 @@ text::Message tooLargeToRead(const fs::path& file, std::uint64_t maxBytes) {
                          text::path(file), mebibytesMessage(maxBytes));
 }
 
+// Why a style written by the library would not be listed or imported again; nothing when it would.
+std::optional<text::Message> writtenStyleProblem(std::string_view json) {
+    if (json.size() <= kMaxStyleFileBytes) return std::nullopt;
+    return text::Message(
+        QT_TRANSLATE_NOOP("Message", "The written style would be larger than %1, more than the library reads, and "
+                                     "was not written."),
+        mebibytesMessage(kMaxStyleFileBytes));
+}
+
+// `name`, or the first of "<name> (2)", "<name> (3)", … that no style of `listed` is shown by, cut to
+// stay a name the style reader takes. An empty name is shown as the library's own and stays empty.
+std::string distinctName(const std::string& name, const std::vector<SavedStyle>& listed) {
+    const auto taken = [&](const std::string& candidate) {
+        return std::any_of(listed.begin(), listed.end(),
+                           [&](const SavedStyle& style) { return style.name == candidate; });
+    };
+    if (name.empty() || !taken(name)) return name;
+    for (std::size_t number = 2;; ++number) {
+        const std::string suffix = " (" + std::to_string(number) + ")";
+        std::size_t cut = std::min(name.size(), qlet::style::kMaxStyleTextBytes - suffix.size());
+        while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+            --cut;
+        const std::string candidate = name.substr(0, cut) + suffix;
+        if (!taken(candidate)) return candidate;
+    }
+}
+
 } // namespace
 
 // What the last listing learnt of each user style file: its name, or that it is not a style.
@@ -343,6 +370,7 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
 
 LibraryResult<fs::path> StyleLibrary::save(std::string_view json) const {
     using Result = LibraryResult<fs::path>;
+    if (std::optional<text::Message> problem = writtenStyleProblem(json)) return Result::failure(*problem);
     if (const platform::FileResult made = platform::createDirectories(directory_); !made)
         return Result::failure(made.error);
     const fs::path file = directory_ / (newUuidText() + ".json");
@@ -351,11 +379,20 @@ LibraryResult<fs::path> StyleLibrary::save(std::string_view json) const {
     return Result::success(file);
 }
 
+std::optional<text::Message> StyleLibrary::nameProblem(std::string_view name) {
+    if (name.size() <= qlet::style::kMaxStyleTextBytes) return std::nullopt;
+    return text::Message(QT_TRANSLATE_NOOP("Message", "The name is longer than %1 bytes."),
+                         text::number(static_cast<long long>(qlet::style::kMaxStyleTextBytes)));
+}
+
 LibraryStatus StyleLibrary::rename(const SavedStyle& style, std::string_view name) const {
+    if (std::optional<text::Message> problem = nameProblem(name)) return LibraryStatus::failure(*problem);
     const ReadResult read = readBoundedFile(style.url, kMaxStyleFileBytes);
     if (!read.ok) return LibraryStatus::failure(read.error);
     const std::optional<std::string> renamed = QLStyleFile::styleJSONRenamedTo(read.bytes, name);
     if (!renamed) return LibraryStatus::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
+    if (std::optional<text::Message> problem = writtenStyleProblem(*renamed))
+        return LibraryStatus::failure(*problem);
     if (const platform::FileResult written = platform::atomicWrite(style.url, *renamed); !written)
         return LibraryStatus::failure(written.error);
     return LibraryStatus::success({});
@@ -564,11 +601,14 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
         texture = QLStyleFile::Part{std::move(stored.value), {}};
     }
     if (look->hasLUT) lut = QLStyleFile::Part{importedLUT(*look, folder, warnings), {}};
-    if (texture || lut) {
-        if (auto edited = QLStyleFile::styleJSONWithParts(text, texture, lut)) text = std::move(*edited);
-    }
+    const std::vector<SavedStyle> listed = list();
+    std::optional<std::string> edited = QLStyleFile::styleJSONWithParts(
+        text, texture, lut, [&](const std::string& name) { return distinctName(name, listed); });
+    // It read above: only a fault of the writer leaves it without an edit, and the unedited text
+    // would carry what the store was meant to hold.
+    if (!edited) return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
 
-    LibraryResult<fs::path> saved = save(text);
+    LibraryResult<fs::path> saved = save(*edited);
     if (!saved) return Result::failure(saved.error);
     return Result::success(StyleImport{std::move(saved.value), std::move(warnings)});
 }
@@ -693,12 +733,14 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
     ReadResult read = readBoundedFile(style.url, kMaxStyleFileBytes);
     if (!read.ok) return LibraryStatus::failure(read.error);
     std::string text = std::move(read.bytes);
-    const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text);
+    tavrilo::text::Message error;
+    const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text, &error);
+    if (!look) return LibraryStatus::failure(std::move(error));
     std::optional<QLStyleFile::Part> texture;
     std::optional<QLStyleFile::Part> lut;
     std::error_code ec;
 
-    if (look && look->hasTexture && isTextureName(look->textureFile) &&
+    if (look->hasTexture && isTextureName(look->textureFile) &&
         fs::exists(textureDirectory() / look->textureFile, ec)) {
         const fs::path stored = textureDirectory() / look->textureFile;
         const std::uintmax_t size = fs::file_size(stored, ec);
@@ -718,15 +760,19 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
         }
     }
 
-    if (look && look->hasLUT) {
+    if (look->hasLUT) {
         if (const auto title = QLStyleFile::protectedLUTTitleForFile(look->lutFile))
             lut = QLStyleFile::Part{*title + ".cube", {}};
         else if (std::optional<std::string> cube = lutText(look->lutFile))
             lut = QLStyleFile::Part{look->lutFile, std::move(*cube)};
     }
     if (texture || lut) {
-        if (auto edited = QLStyleFile::styleJSONWithParts(text, texture, lut)) text = std::move(*edited);
+        std::optional<std::string> edited = QLStyleFile::styleJSONWithParts(text, texture, lut);
+        if (!edited) return LibraryStatus::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
+        text = std::move(*edited);
     }
+    if (std::optional<text::Message> problem = writtenStyleProblem(text))
+        return LibraryStatus::failure(*problem);
 
     if (const platform::FileResult written = platform::atomicWrite(target, text); !written)
         return LibraryStatus::failure(written.error);

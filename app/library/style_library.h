@@ -137,9 +137,14 @@ public:
     std::vector<SavedStyle> list() const;
     std::vector<SavedStyle> userStyles() const;
 
-    // Stores a new user style under a fresh UUID name; the text is stored as it is.
+    // Stores a new user style under a fresh UUID name; the text is stored as it is. A text larger than
+    // a listing reads is refused unwritten.
     LibraryResult<std::filesystem::path> save(std::string_view json) const;
+    // Refuses, leaving the file as it was, a name the style reader would not take and a rewritten
+    // style larger than a listing reads.
     LibraryStatus rename(const SavedStyle& style, std::string_view name) const;
+    // Why a style cannot be given `name`, for a rename and a save; nothing when it can.
+    static std::optional<text::Message> nameProblem(std::string_view name);
     // Moves the style's file to the Trash.
     LibraryStatus remove(const SavedStyle& style) const;
     // Removes what writes cut short by a killed process left in the styles folder and its LUT and
@@ -151,7 +156,9 @@ public:
     // The same map built from the standard styles in `resources`.
     static std::map<std::string, double> lutDefaultAmounts(const std::filesystem::path& resources);
 
-    // Import and export of self-contained style files.
+    // Import and export of self-contained style files. An import whose name a listed style already
+    // has is named "<name> (2)" (or the next number that is free), so it never looks like a second copy
+    // of a row; either fails, writing nothing, when the written style would not be one a listing reads.
     LibraryResult<StyleImport> importFile(const std::filesystem::path& file) const;
     LibraryStatus exportFile(const SavedStyle& style, const std::filesystem::path& target) const;
 

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -300,6 +301,12 @@ public:
     Q_PROPERTY(QString protectedLUTTitle READ protectedLUTTitle NOTIFY lutChanged)
     Q_PROPERTY(double lutDefaultAmount READ lutDefaultAmount NOTIFY lutChanged)
     Q_PROPERTY(int lutMaximumAmount READ lutMaximumAmount NOTIFY lutChanged)
+    // What the last import added (a style's file, or the LUT's stored name; the other is empty), kept
+    // until the next import or until a style is applied: the styles tab scrolls to it and marks it.
+    Q_PROPERTY(QString importedStyle READ importedStyle NOTIFY importedChanged)
+    Q_PROPERTY(QString importedLUT READ importedLUT NOTIFY importedChanged)
+    // Where the last export wrote, as a sentence; announced again by every export that succeeds.
+    Q_PROPERTY(QString exportMessage READ exportMessage NOTIFY exportMessageChanged)
 public:
     const std::vector<app::SavedStyle>& styles() const { return styles_; }
     const std::optional<app::SavedStyle>& appliedStyle() const { return appliedStyle_; }
@@ -330,14 +337,18 @@ public:
     void remove(const app::SavedStyle& style);
     Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name);
     Q_INVOKABLE void deleteStyle(const QVariant& style);
-    // Files come as paths or as file URLs, as dialogs and drops give them.
-    // False when the file was not imported (the error message says why).
-    Q_INVOKABLE bool importStyle(const QString& file);
+    // Files come as paths or as file URLs, as dialogs and drops give them. Both run on the library's
+    // worker (a style may be tens of megabytes) while isLibraryBusy; the list, or the error message
+    // saying why nothing was done, follows when it is done.
+    Q_INVOKABLE void importStyle(const QString& file);
     Q_INVOKABLE void exportStyle(const QVariant& style, const QString& file);
+    Q_PROPERTY(bool isLibraryBusy READ isLibraryBusy NOTIFY libraryBusyChanged)
+    bool isLibraryBusy() const { return libraryJobs_ > 0; }
     Q_INVOKABLE void toggleFavoriteStyle(const QVariant& style);
     // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, a
     // picture or a video becomes the texture. The sidebar tab that shows what took it ("styles" or
-    // "cinema"), or empty when nothing did (the error message then says why).
+    // "cinema"), or empty when nothing did (the error message then says why); a style's import goes
+    // on after the answer.
     Q_INVOKABLE QString openDroppedFile(const QString& file);
 
     QString lutTitle() const;
@@ -350,14 +361,25 @@ public:
     // An undefined or null style bakes the live look.
     Q_INVOKABLE void exportLUT(const QVariant& style, const QString& file);
     void exportLUT(const std::optional<app::SavedStyle>& style, const std::filesystem::path& file);
+    QString importedStyle() const { return importedStyle_; }
+    QString importedLUT() const { return importedLUT_; }
+    QString exportMessage() const { return exportMessage_; }
 
 signals:
     // The list, its order or the favourites; the applied style and the look before it apart, so
     // that applying a style does not rebuild the list's rows.
     void stylesChanged();
     void appliedStyleChanged();
+    void libraryBusyChanged();
+    void importedChanged();
+    void exportMessageChanged();
 
 private:
+    // Runs `work(library)` on the library's worker, one job after another, then `done(model, result)`
+    // on the model's thread; busy from the start of the first job to the end of the last.
+    template <class Work, class Done> void runLibraryWork(Work work, Done done);
+    void setImported(const QString& style, const QString& lut);
+    void announceExport(const std::filesystem::path& file);
     void applyLook(const QLStyleLook& look);
     app::StyleBefore currentStyleBefore() const;
     void setStyleBefore(std::optional<app::StyleBefore> before);
@@ -636,8 +658,14 @@ private:
     QString lutNotice_;
 
     std::vector<app::SavedStyle> styles_;
+    int libraryJobs_ = 0;
+    // One thread, so the library's file work runs in the order asked; its destructor waits for it.
+    QThreadPool libraryWorker_;
     std::optional<app::SavedStyle> appliedStyle_;
     std::optional<app::StyleBefore> styleBefore_;
+    QString importedStyle_;
+    QString importedLUT_;
+    QString exportMessage_;
     app::Favorites favoriteStyles_;
     app::Favorites favoriteTextures_;
     std::vector<app::MakeupLook> myLooks_;
@@ -714,6 +742,8 @@ private:
     Q_PROPERTY(
         bool compositionAuto READ compositionAuto WRITE setCompositionAuto NOTIFY compositionAutoChanged)
     Q_PROPERTY(QString snapshotMessage READ snapshotMessage NOTIFY snapshotMessageChanged)
+    // From the request until the engine has written the files or said why not.
+    Q_PROPERTY(bool isSavingSnapshot READ isSavingSnapshot NOTIFY isSavingSnapshotChanged)
 
 public:
     // The continuous framing mode of the current camera, kept in the camera's record.
@@ -726,10 +756,12 @@ public:
     // Saves the next frame's pictures and settings under Pictures/"Tavrilo Snapshots".
     Q_INVOKABLE void saveSnapshot();
     QString snapshotMessage() const { return snapshotMessage_; }
+    bool isSavingSnapshot() const { return isSavingSnapshot_; }
 
 signals:
     void compositionAutoChanged();
     void snapshotMessageChanged();
+    void isSavingSnapshotChanged();
 
 private:
     // Restores the camera's framing record on a camera start; watches, stores and describes the
@@ -742,6 +774,7 @@ private:
     bool compositionAuto_ = false;
     std::vector<double> storedComposition_; // the framing last written to or read from the record
     QString snapshotMessage_;
+    bool isSavingSnapshot_ = false;
     // ---- makeup looks ----
     // For the views: looks as [{id, name}] (built-in names are catalogue keys), the ids of the looks
     // the live makeup equals, and whether a look can be undone.

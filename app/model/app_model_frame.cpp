@@ -121,9 +121,18 @@ void AppModel::saveSnapshot() {
     if (!engine_) return;
     const std::filesystem::path folder = snapshotsFolder();
     QPointer<AppModel> self(this);
+    // A newer request replaces a pending one, whose answer then never comes: one answer ends the wait.
+    if (!isSavingSnapshot_) {
+        isSavingSnapshot_ = true;
+        emit isSavingSnapshotChanged();
+    }
     // The engine calls back on the thread that wrote the files; the model takes it on its own.
     engine_->saveSnapshotToDirectory(folder, [self](std::optional<std::string> base, text::Message error) {
         post(self, [base = std::move(base), error = std::move(error)](AppModel& model) {
+            if (model.isSavingSnapshot_) {
+                model.isSavingSnapshot_ = false;
+                emit model.isSavingSnapshotChanged();
+            }
             if (base) {
                 model.snapshotMessage_ = tr("Кадр сохранён: %1-*.png").arg(QString::fromStdString(*base));
                 emit model.snapshotMessageChanged();

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -111,12 +112,28 @@ void AppModel::toggleFavoriteStyle(const QVariant& entry) {
 // ---- the two markers ----
 
 void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
+    // A style put to use is the user's next step after an import: the new row needs no mark now.
+    if (style) setImported({}, {});
     appliedStyle_ = std::move(style);
     if (appliedStyle_)
         defaults_->set("appliedStyle", appliedStyle_->preferenceID());
     else
         defaults_->remove("appliedStyle");
     emit appliedStyleChanged();
+}
+
+void AppModel::setImported(const QString& style, const QString& lut) {
+    const bool clearing = style.isEmpty() && lut.isEmpty();
+    if (clearing && importedStyle_.isEmpty() && importedLUT_.isEmpty()) return;
+    importedStyle_ = style;
+    importedLUT_ = lut;
+    // Also for the same file again: the views scroll to it once more.
+    emit importedChanged();
+}
+
+void AppModel::announceExport(const fs::path& file) {
+    exportMessage_ = tr("Файл сохранён: %1").arg(qString(file.string()));
+    emit exportMessageChanged();
 }
 
 void AppModel::setStyleBefore(std::optional<app::StyleBefore> before) {
@@ -306,6 +323,10 @@ void AppModel::startStandardStyle() {
 
 void AppModel::saveStyle(const QString& name) {
     if (!engine_) return;
+    if (const auto problem = app::StyleLibrary::nameProblem(name.trimmed().toStdString())) {
+        setErrorMessage(tr("Стиль не сохранён: %1").arg(messageText(*problem)));
+        return;
+    }
     const std::string createdAt =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toStdString();
     std::optional<std::string> textureName;
@@ -381,37 +402,66 @@ void AppModel::remove(const app::SavedStyle& style) {
     reloadStyles();
 }
 
-bool AppModel::importStyle(const QString& file) {
-    const app::LibraryResult<app::StyleImport> imported = library_.importFile(localPath(file));
-    if (!imported) {
-        setErrorMessage(tr("Не удалось импортировать: %1").arg(messageText(imported.error)));
-        return false;
-    }
-    reloadStyles();
-    if (!imported.value.warnings.empty()) {
-        QStringList parts;
-        for (const text::Message& warning : imported.value.warnings) {
-            platform::log(platform::LogLevel::Warning, "styles", warning.logText());
-            parts << messageText(warning);
-        }
-        setErrorMessage(
-            tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
-    }
-    return true;
+template <class Work, class Done> void AppModel::runLibraryWork(Work work, Done done) {
+    libraryWorker_.setMaxThreadCount(1);
+    if (libraryJobs_++ == 0) emit libraryBusyChanged();
+    QPointer<AppModel> self(this);
+    libraryWorker_.start([self, library = library_, work = std::move(work), done = std::move(done)] {
+        auto result = work(library);
+        post(self, [result = std::move(result), done](AppModel& model) mutable {
+            done(model, std::move(result));
+            if (--model.libraryJobs_ == 0) emit model.libraryBusyChanged();
+        });
+    });
+}
+
+void AppModel::importStyle(const QString& file) {
+    runLibraryWork(
+        [file = localPath(file)](const app::StyleLibrary& library) {
+            app::LibraryResult<app::StyleImport> imported = library.importFile(file);
+            // Read here, so the list made on the model's thread finds every file known.
+            if (imported) (void)library.list();
+            return imported;
+        },
+        [](AppModel& model, const app::LibraryResult<app::StyleImport>& imported) {
+            if (!imported) {
+                model.setErrorMessage(tr("Не удалось импортировать: %1").arg(messageText(imported.error)));
+                return;
+            }
+            model.reloadStyles();
+            model.setImported(qString(imported.value.url.string()), {});
+            if (imported.value.warnings.empty()) return;
+            QStringList parts;
+            for (const text::Message& warning : imported.value.warnings) {
+                platform::log(platform::LogLevel::Warning, "styles", warning.logText());
+                parts << messageText(warning);
+            }
+            model.setErrorMessage(
+                tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
+        });
 }
 
 void AppModel::exportStyle(const QVariant& entry, const QString& file) {
     const std::optional<app::SavedStyle> style = styleOf(entry);
     if (!style) return;
-    if (const app::LibraryStatus exported = library_.exportFile(*style, localPath(file)); !exported)
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(messageText(exported.error)));
+    const fs::path target = localPath(file);
+    runLibraryWork(
+        [style = *style, target](const app::StyleLibrary& library) { return library.exportFile(style, target); },
+        [target](AppModel& model, const app::LibraryStatus& exported) {
+            if (!exported)
+                model.setErrorMessage(tr("Не удалось экспортировать: %1").arg(messageText(exported.error)));
+            else
+                model.announceExport(target);
+        });
 }
 
 QString AppModel::openDroppedFile(const QString& file) {
     const QString suffix = QFileInfo(qString(localPath(file).string())).suffix();
     const QString styles = QStringLiteral("styles");
-    if (suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
-        return importStyle(file) ? styles : QString();
+    if (suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
+        importStyle(file);
+        return styles;
+    }
     if (suffix.compare(QLatin1String("cube"), Qt::CaseInsensitive) == 0)
         return importLUT(file) ? styles : QString();
     return useTextureFile(file) ? QStringLiteral("cinema") : QString();
@@ -462,6 +512,7 @@ bool AppModel::importLUT(const QString& file) {
     setAppliedStyle(std::nullopt);
     refreshValues();
     saveCurrentStyle();
+    setImported({}, qString(stored.value));
     return true;
 }
 
@@ -508,6 +559,8 @@ void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::
         return fail(app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription());
     if (const platform::FileResult written = platform::atomicWrite(file, *cube); !written)
         fail(written.error);
+    else
+        announceExport(file);
 }
 
 } // namespace tavrilo

@@ -45,7 +45,9 @@ constexpr const char* kLibraryContext = "StyleLibrary";
     QT_TRANSLATE_NOOP("Engine", "Модель сегментации не найдена в приложении"),
     QT_TRANSLATE_NOOP("Engine", "Модель сегментации человека не найдена в приложении"),
     QT_TRANSLATE_NOOP("Engine", "нет анализа кадра"),
-    QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: файла нет или формат не подходит."),
+    // The texture's picture that did not open: this is the reason the lead "Картинка не открылась: %1"
+    // then gives, and a reader's refusal gives its own.
+    QT_TRANSLATE_NOOP("Engine", "файла нет или формат не подходит."),
     QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео."),
     // Automatic correction: its summary's fixed parts, the muted channels, the variants' captions.
     QT_TRANSLATE_NOOP("Engine", "нет кадров с камеры"),
@@ -90,6 +92,7 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
     // A snapshot set that could not be written, with the system's reason.
     QT_TRANSLATE_NOOP("Engine", "PNG не записался: %1"),
+    QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: %1"),
     // The lines of style transfer's summary: signed slider values, hues in degrees and amounts, lists
     // of channel names joined by ", ".
     QT_TRANSLATE_NOOP("Engine", "тон: контраст %1, света %2, тени %3, чёрные %4"),
@@ -179,8 +182,6 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"the colour profile gives no conversion to sRGB",
      QT_TRANSLATE_NOOP("Engine", "цветовой профиль не даёт перевода в sRGB")},
     // The preferences' store (platform/defaults).
-    {"The preferences are not saved: the file \u201c%1\u201d could not be used nor moved aside.",
-     QT_TRANSLATE_NOOP("Engine", "файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.")},
     {"The preferences could not be saved in \u201c%1\u201d. %2",
      QT_TRANSLATE_NOOP("Engine", "не удалось записать их в «%1». %2")},
     {"The preferences file \u201c%1\u201d could not be used (%2); it was kept as \u201c%3\u201d and the "
@@ -194,12 +195,20 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
      "and are not saved.",
      QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не "
                                  "сохраняются.")},
+    {"The preferences file \u201c%1\u201d could not be read, so it is left as it is and the preferences "
+     "are not saved. %2",
+     QT_TRANSLATE_NOOP("Engine", "файл «%1» не прочитан, поэтому он оставлен как есть и настройки не "
+                                 "сохраняются. %2")},
     {"A preference was not stored: its key is not UTF-8 text.",
      QT_TRANSLATE_NOOP("Engine", "настройка не сохранена: её имя — не текст в UTF-8.")},
     {"The preference \u201c%1\u201d was not stored: the preferences file would be %2.",
      QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: файл настроек стал бы %2.")},
     {"The preference \u201c%1\u201d was not stored: the preferences file would hold %2.",
      QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: в файле настроек стало бы %2.")},
+    {"The preference \u201c%1\u201d was not stored: it would take the room kept for the application's own "
+     "settings.",
+     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: она заняла бы место, оставленное для "
+                                 "собственных настроек приложения.")},
     {"The preference \u201c%1\u201d was not stored: it is %2.",
      QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: её значение не годится (%2).")},
     {"written again it would be larger than %1 MiB",
@@ -208,6 +217,8 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"it is nested deeper than %1 levels",
      QT_TRANSLATE_NOOP("Engine", "вложенность в нём глубже %1 уровней")},
     {"it holds more than %1 values", QT_TRANSLATE_NOOP("Engine", "в нём больше %1 значений")},
+    {"it leaves no room for the application's own settings",
+     QT_TRANSLATE_NOOP("Engine", "в нём не остаётся места для собственных настроек приложения")},
     {"it is not valid JSON", QT_TRANSLATE_NOOP("Engine", "это не JSON")},
     {"it does not hold a dictionary", QT_TRANSLATE_NOOP("Engine", "в нём нет словаря")},
     {"larger than %1 MiB", QT_TRANSLATE_NOOP("Engine", "больше %1 МиБ")},
@@ -225,6 +236,10 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"The LUT is larger than %1, more than the engine reads, and was not stored.",
      QT_TRANSLATE_NOOP("Engine", "LUT больше %1, столько обработка не читает; он не сохранён.")},
     {"\u201c%1\u201d is not UTF-8 text.", QT_TRANSLATE_NOOP("Engine", "«%1» — не текст в UTF-8.")},
+    {"The written style would be larger than %1, more than the library reads, and was not written.",
+     QT_TRANSLATE_NOOP("Engine",
+                       "Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.")},
+    {"The name is longer than %1 bytes.", QT_TRANSLATE_NOOP("Engine", "Название длиннее %1 байт.")},
     {"%1 MiB", QT_TRANSLATE_NOOP("Engine", "%1 МиБ")},
     {"The texture extension \u201c%1\u201d cannot be part of a file name.",
      QT_TRANSLATE_NOOP("Engine", "Расширение текстуры «%1» не может быть частью имени файла.")},
@@ -308,6 +323,7 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"%1: out of range, clamped", QT_TRANSLATE_NOOP("Engine", "%1: вне диапазона, приведено к границе")},
     {"%1: %2 is outside [%3, %4], set to %5",
      QT_TRANSLATE_NOOP("Engine", "%1: %2 вне [%3, %4], установлено %5")},
+    {"%1: longer than %2 bytes", QT_TRANSLATE_NOOP("Engine", "%1: длиннее %2 байт")},
     // The .cube reader (core/lut), behind the engine's and the library's own lead.
     {"a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported",
      QT_TRANSLATE_NOOP("Engine", "это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)")},

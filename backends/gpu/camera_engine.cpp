@@ -82,9 +82,14 @@ std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& 
     return loadInstalledModel("blazeface.onnx", error);
 }
 
-// The detector of faces farther from the camera, for perception's.
+// The detector of faces farther from the camera, and the face mesh that confirms the faces, for
+// perception's.
 std::unique_ptr<qlet::neural::NeuralModel> loadFarFaceDetectorNetwork(std::string& error) {
     return loadInstalledModel("blazeface-back.onnx", error);
+}
+
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceMeshNetwork(std::string& error) {
+    return loadInstalledModel("facemesh.onnx", error);
 }
 
 // A name that stays inside the LUT folder: not hidden, no separator, no NUL.
@@ -249,6 +254,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
     perceptionOptions.loadPersonModel = options_.loadPersonModel;
     perceptionOptions.loadFaceDetector = options_.loadFaceDetector;
     perceptionOptions.loadFarFaceDetector = loadFarFaceDetectorNetwork;
+    perceptionOptions.loadFaceMesh = loadFaceMeshNetwork;
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(pictureDevice_, std::move(perceptionOptions));

@@ -127,7 +127,8 @@ public:
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
         // Loads the face detector: once per request for the one that keeps faces out of a
         // style-transfer reference's colours, once for perception's, which finds the face while no
-        // tracked face is visible (with "blazeface-back.onnx" for faces farther away). Null:
+        // tracked face is visible (with "blazeface-back.onnx" for faces farther away and
+        // "facemesh.onnx" to confirm them). Null:
         // "blazeface.onnx" in resourcesFolder()/models. A loader that gives null finds no faces.
         QLPerception::ModelLoader loadFaceDetector;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.

@@ -5,7 +5,7 @@
 // one (mesh and irises, the detector's check every half second) at 1280 × 720 and 1920 × 1080, one face
 // detection at three frame sizes, the time face tracking takes to find a face of 6 to 45% of the
 // frame's width, the models' input crops alone at three frame sizes, the mesh with the eyes in turn and at
-// once, the person mask, and the frame loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30
+// once, the person mask (also on a deep-sky picture without a face), and the frame loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30
 // fps file camera while face tracking and the person mask run.
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_frame.h"
@@ -211,24 +211,24 @@ bool portraitFace(benchmark::State& state, int width, int height, PortraitFace& 
     return true;
 }
 
-// A grey frame with the portrait's face (ear to ear x 172..280, hairline to chin y 52..192, with half
-// its width of the picture around it) `percent` of the frame's width wide, centred: 8-bit 4:2:0, video
-// range, BT.709. Null when FFmpeg or the picture is missing.
-std::shared_ptr<platform::PixelBuffer> faceOnGrey(int width, int height, int percent) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("perception-benchmark-" + std::to_string(::getpid()) + "-face-" +
-                                        std::to_string(width) + "-" + std::to_string(percent) + ".nv12");
-    const double scale = width * percent / 100.0 / 108.0; // frame pixels per picture pixel
-    const int cutWidth = int(216 * scale) & ~1, cutHeight = int(246 * scale) & ~1;
+// A grey frame with the part of `picture` that FFmpeg's filter `cut` leaves, scaled to
+// cutWidth × cutHeight and centred: 8-bit 4:2:0, video range, BT.709. Null when FFmpeg or the picture
+// is missing.
+std::shared_ptr<platform::PixelBuffer> onGrey(int width, int height, const std::filesystem::path& picture,
+                                              const std::string& cut, int cutWidth, int cutHeight) {
+    static std::atomic<int> made{0};
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("perception-benchmark-" + std::to_string(::getpid()) + "-grey-" + std::to_string(made++) + ".nv12");
     const std::string command =
-        "ffmpeg -hide_banner -loglevel error -y -i '" + kPicture.string() +
+        "ffmpeg -hide_banner -loglevel error -y -i '" + picture.string() +
         "' -f lavfi -i color=gray:s=" + std::to_string(width) + "x" + std::to_string(height) +
-        " -filter_complex \"[0]crop=216:246:118:0,scale=" + std::to_string(cutWidth) + ":" +
-        std::to_string(cutHeight) + "[face];[1][face]overlay=x=" + std::to_string((width - cutWidth) / 2) +
+        " -filter_complex \"[0]" + cut + ",scale=" + std::to_string(cutWidth) + ":" +
+        std::to_string(cutHeight) + "[part];[1][part]overlay=x=" + std::to_string((width - cutWidth) / 2) +
         ":y=" + std::to_string((height - cutHeight) / 2) +
         ",scale=out_color_matrix=bt709:out_range=tv\" -frames:v 1 -f rawvideo -pix_fmt nv12 '" +
         file.string() + "'";
-    if (!std::filesystem::exists(kPicture) || std::system(command.c_str()) != 0) return nullptr;
+    if (!std::filesystem::exists(picture) || std::system(command.c_str()) != 0) return nullptr;
     std::ifstream in(file, std::ios::binary);
     auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, width, height).buffer;
     for (int plane = 0; buffer && plane < 2; ++plane)
@@ -242,6 +242,21 @@ std::shared_ptr<platform::PixelBuffer> faceOnGrey(int width, int height, int per
     buffer->setColorAttachments({platform::kMatrixBt709, platform::kTransferBt709,
                                  platform::kColorPrimariesBt709, platform::ColorRange::video});
     return buffer;
+}
+
+// A grey frame with the portrait's face (ear to ear x 172..280, hairline to chin y 52..192, with half
+// its width of the picture around it) `percent` of the frame's width wide, centred.
+std::shared_ptr<platform::PixelBuffer> faceOnGrey(int width, int height, int percent) {
+    const double scale = width * percent / 100.0 / 108.0; // frame pixels per picture pixel
+    return onGrey(width, height, kPicture, "crop=216:246:118:0", int(216 * scale) & ~1,
+                  int(246 * scale) & ~1);
+}
+
+// A grey frame with a deep-sky picture of many small galaxies (Debian's python3-skimage's) at half the
+// frame's size in its middle: no face, but a galaxy the face detectors take for one.
+std::shared_ptr<platform::PixelBuffer> deepFieldOnGrey(int width, int height) {
+    return onGrey(width, height, kPicture.parent_path() / "hubble_deep_field.jpg", "crop=1000:562:0:0",
+                  (width / 2) & ~1, (height / 2) & ~1);
 }
 
 // One face detection, as face tracking runs it to find the face and to check the crop every half
@@ -388,10 +403,11 @@ BENCHMARK(BM_FaceMeshEyes)
     ->UseRealTime();
 
 // One perception analysis of a 1280 × 720 frame with no face tracker: the person mask, and with the
-// argument 1 the face detector that then finds the face for the skin model and the face box.
+// argument 1 the face detector that then finds the face for the skin model and the face box; with 2
+// the same on the deep-sky picture, where no face is found.
 void BM_PersonMask(benchmark::State& state) {
     if (!modelsPresent(state)) return;
-    const auto frame = portraitFrame(1280, 720);
+    const auto frame = state.range(0) == 2 ? deepFieldOnGrey(1280, 720) : portraitFrame(1280, 720);
     auto device = gpu::cpu::Device::create();
     if (!frame || !device) {
         state.SkipWithError("no portrait or no device");
@@ -410,6 +426,9 @@ void BM_PersonMask(benchmark::State& state) {
         options.loadFarFaceDetector = [](std::string& error) {
             return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error);
         };
+        options.loadFaceMesh = [](std::string& error) {
+            return qlet::neural::loadOnnxModel(modelsFolder() / "facemesh.onnx", error);
+        };
     }
     // Every offer starts an analysis: the clock moves a second per offer.
     options.clock = [clock] { return clock->load(); };
@@ -427,7 +446,13 @@ void BM_PersonMask(benchmark::State& state) {
     state.counters["person_mask"] = perception.figureMask() ? 1 : 0;
     state.counters["face_found"] = perception.faceDetected() ? 1 : 0;
 }
-BENCHMARK(BM_PersonMask)->ArgName("detector")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PersonMask)
+    ->ArgName("detector")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A network that counts its runs, around the person model.
 class CountingModel : public qlet::neural::NeuralModel {

@@ -363,6 +363,81 @@ text::Message newerVersion(std::string version) {
         text::number(std::move(version)));
 }
 
+// The values of a JSON value, itself and all it holds, counted up to `enough`.
+std::size_t valuesUpTo(const Json& value, std::size_t enough) {
+    std::size_t count = 1;
+    if (value.is_structured()) {
+        for (auto it = value.begin(); it != value.end() && count < enough; ++it)
+            count += valuesUpTo(*it, enough - count);
+    }
+    return count;
+}
+
+// How many values writing `written` over `kept` adds at most: a member the writer sets replaces the
+// kept one, and an object it fills keeps the kept object's other members.
+std::size_t addedValues(const Json& written, const Json* kept) {
+    if (kept && written.is_object() && kept->is_object()) {
+        std::size_t added = 0;
+        for (auto member = written.begin(); member != written.end(); ++member) {
+            const auto found = kept->find(member.key());
+            added += addedValues(*member, found == kept->end() ? nullptr : &*found);
+        }
+        return added;
+    }
+    const std::size_t writes = valuesUpTo(written, std::numeric_limits<std::size_t>::max());
+    const std::size_t replaces = kept ? valuesUpTo(*kept, writes) : 0;
+    return writes > replaces ? writes - replaces : 0;
+}
+
+Json writtenOver(Json root, const StyleDocument& document);
+
+// The path of a text the reader would take that is longer than kMaxStyleTextBytes, if any. Embedded
+// data and the texts the reader does not know are bounded by the file's size alone.
+std::optional<std::string> longTextPath(const Json& root) {
+    static constexpr std::string_view kTexts[] = {"name",
+                                                  "createdAt",
+                                                  "source.type",
+                                                  "params.texture.source",
+                                                  "params.texture.blend",
+                                                  "params.texture.file",
+                                                  "params.lut.file"};
+    for (std::string_view path : kTexts) {
+        const Json* value = &root;
+        for (std::size_t start = 0; value && start <= path.size();) {
+            const std::size_t dot = std::min(path.find('.', start), path.size());
+            if (!value->is_object()) {
+                value = nullptr;
+                break;
+            }
+            const auto member = value->find(path.substr(start, dot - start));
+            value = member == value->end() ? nullptr : &*member;
+            start = dot + 1;
+        }
+        if (value && value->is_string() && value->get_ref<const std::string&>().size() > kMaxStyleTextBytes)
+            return std::string(path);
+    }
+    return std::nullopt;
+}
+
+// Everything a writer may write into a style: every look member, every section with its embedded
+// data, and a thumbnail.
+const Json& fullestWrite() {
+    static const Json written = [] {
+        StyleDocument document;
+        document.referenceThumbnail = "thumbnail";
+        Style& look = document.params;
+        look.makeup.emplace();
+        look.cinema.emplace();
+        look.texture.emplace();
+        look.texture->data = "data";
+        look.lut.emplace();
+        look.lut->file = "file";
+        look.lut->data = "data";
+        return writtenOver(Json::object(), document);
+    }();
+    return written;
+}
+
 // The reader's steps after the parse; the document's originalJson is left to the caller.
 StyleLoadResult readDocument(const Json& root) {
     StyleLoadResult result;
@@ -374,6 +449,18 @@ StyleLoadResult readDocument(const Json& root) {
     if (format == root.end() || !format->is_string() || format->get<std::string>() != kStyleFormat) {
         result.error = text::Message(
             QT_TRANSLATE_NOOP("Message", "not a style file: \"format\" must be \"quillet.style\""));
+        return result;
+    }
+    // Refused here rather than by a writer later: a rename or a save must never make a file that no
+    // longer reads.
+    const std::size_t values = valuesUpTo(root, kMaxStyleJsonValues + 1);
+    if (values + addedValues(fullestWrite(), &root) > kMaxStyleJsonValues) {
+        result.error = tooManyMembersError();
+        return result;
+    }
+    if (std::optional<std::string> path = longTextPath(root)) {
+        result.error = text::Message(QT_TRANSLATE_NOOP("Message", "%1: longer than %2 bytes"), text::name(*path),
+                                     text::number(static_cast<long long>(kMaxStyleTextBytes)));
         return result;
     }
 

@@ -27,11 +27,20 @@ inline constexpr int kMaxStyleJsonDepth = 256;
 
 // A style holds about 200 values and a newer version may add some; a text with more than this many
 // (members and array elements, at any depth) is refused as soon as the reader counts past it, before
-// its parsed form, some tens of bytes a value, costs more.
+// its parsed form, some tens of bytes a value, costs more. The bound holds for what any writer makes of
+// the text too: a text is refused when its values and those the writer may add to it (every look
+// member and every section, with their embedded data) pass it, so every style read can be written
+// back and read again.
 inline constexpr std::size_t kMaxStyleJsonValues = 20000;
 
-// The reader's error for a text with more than kMaxStyleJsonValues values.
+// The reader's error for a text with more than kMaxStyleJsonValues values, counting those the writer
+// may add.
 tavrilo::text::Message tooManyMembersError();
+
+// A style with a text the reader takes outside its embedded data (the name, the creation time, the
+// names of the texture and the LUT and of their kinds) longer than this is refused, with the text's
+// path: what a list or a window keeps of a style does not grow with what a file puts there.
+inline constexpr std::size_t kMaxStyleTextBytes = 4096;
 
 StyleLoadResult parseStyle(std::string_view text);
 

@@ -160,8 +160,17 @@ bool FaceDetector::detectIn(neural::NeuralModel& model, const FramePicture& pict
     return decodeBlazeface(outputs_, size, region, minScore, faces, error);
 }
 
+bool FaceDetector::refused(const FaceBox& face) const {
+    return std::any_of(refused_.begin(), refused_.end(), [&](const Refused& place) {
+        return qls::length(face.center - place.center) <= 0.5f * place.width &&
+               face.width >= 0.5f * place.width && face.width <= 2.0f * place.width;
+    });
+}
+
 bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces,
                                   std::string& error) {
+    // A refused place costs no close-up look.
+    std::erase_if(candidates_, [&](const FaceBox& candidate) { return refused(candidate); });
     const std::size_t looks = std::min(candidates_.size(), std::size_t(kMostCloseUps));
     for (std::size_t i = 0; i < looks; ++i) {
         const FaceBox& candidate = candidates_[i];
@@ -171,26 +180,51 @@ bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceB
         const auto confirmed = std::find_if(closeFaces_.begin(), closeFaces_.end(), [&](const FaceBox& f) {
             return qls::length(f.center - candidate.center) <= 0.5f * candidate.width;
         });
-        if (confirmed == closeFaces_.end()) continue;
+        if (confirmed == closeFaces_.end() || refused(*confirmed)) continue;
         // Two candidates may be one face seen twice.
         const bool known = std::any_of(faces.begin(), faces.end(), [&](const FaceBox& f) {
             return qls::length(f.center - confirmed->center) <= 0.5f * f.width;
         });
-        if (!known) faces.push_back(*confirmed);
+        if (known) continue;
+        faces.push_back(*confirmed);
+        origins_.push_back(candidate);
     }
     return true;
 }
 
-bool FaceDetector::search(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
+bool FaceDetector::search(const FramePicture& picture, const Confirmation& confirm,
+                          std::optional<FaceBox>& face, std::string& error) {
+    face.reset();
     const Reach reach = searchesWithoutFace_ % kFarLookEvery == 0 ? Reach::farToo : Reach::nearOnly;
-    if (!detect(picture, faces, error, reach)) return false;
-    searchesWithoutFace_ = faces.empty() ? searchesWithoutFace_ + 1 : 0;
+    if (!detect(picture, found_, error, reach)) return false;
+    for (Refused& place : refused_)
+        --place.searchesLeft;
+    std::erase_if(refused_, [](const Refused& place) { return place.searchesLeft <= 0; });
+
+    // The largest first, the earlier one on equal areas, as largestFace() picks.
+    std::vector<std::size_t> order(found_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return found_[a].width * found_[a].height > found_[b].width * found_[b].height;
+    });
+    for (const std::size_t i : order) {
+        if (confirm(found_[i])) {
+            face = found_[i];
+            break;
+        }
+        // Both the face and the wider look's box that led to it: either may come back first.
+        for (const FaceBox& box : {found_[i], origins_[i]})
+            refused_.push_back(Refused{box.center, box.width, kRefusedSearches});
+    }
+    searchesWithoutFace_ = face ? 0 : searchesWithoutFace_ + 1;
     return true;
 }
 
 bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
                           Reach reach) {
     faces.clear();
+    origins_.clear();
     if (!takesSquarePictures(*near_) || (far_ && !takesSquarePictures(*far_))) {
         error = "the face detector does not take a square colour picture of 128 or 256 pixels";
         return false;
@@ -198,7 +232,12 @@ bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& fac
     // The whole frame, letterboxed: the square around it keeps faces undistorted.
     const MeshCrop whole{qls::float2(0.5f * float(picture.width()), 0.5f * float(picture.height())),
                          float(std::max(picture.width(), picture.height())), 0.0f};
-    if (!far_) return detectIn(*near_, picture, whole, kMinScore, faces, error);
+    if (!far_) {
+        if (!detectIn(*near_, picture, whole, kMinScore, faces, error)) return false;
+        std::erase_if(faces, [&](const FaceBox& face) { return refused(face); });
+        origins_ = faces;
+        return true;
+    }
 
     // Faces near the camera, each checked close up; only when there is none, faces farther away.
     if (!detectIn(*near_, picture, whole, kMinScore, candidates_, error) ||

@@ -11,6 +11,7 @@
 #include "engine/neural/neural_model.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,21 +69,40 @@ public:
 
     enum class Reach { nearOnly, farToo };
     // The faces in the whole frame, the strongest first: those near the camera, or else (with the far
-    // model, and `reach` farToo) those farther away. False, with the reason, when a model does not run.
+    // model, and `reach` farToo) those farther away; none where a refused face is remembered (search).
+    // False, with the reason, when a model does not run.
     bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
                 Reach reach = Reach::farToo);
-    // detect() for a search frame after frame: while it finds nothing, the far look (four times the
-    // cost of the near one) comes on every kFarLookEvery-th search only, so a frame without a face
-    // costs little more than it did with the near detector alone.
-    bool search(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
+
+    // Whether a face the detector found is one: the face mesh's word on its crop. Patterns no face mesh
+    // takes for a face (a field of stars at some scales) pass both detectors' looks.
+    using Confirmation = std::function<bool(const FaceBox& face)>;
+    // detect() for a search frame after frame, answering the largest face `confirm` accepts (the faces
+    // tried from the largest down), or none. While no face is accepted, the far look (four times the
+    // cost of the near one) comes on every kFarLookEvery-th search only, so a frame without a face costs
+    // little more than it did with the near detector alone. A refused face is remembered for the next
+    // kRefusedSearches searches: a face found where it stood, at about its size, is neither looked at
+    // close up nor given, so a pattern that fools the detectors costs a full look only now and then.
+    bool search(const FramePicture& picture, const Confirmation& confirm, std::optional<FaceBox>& face,
+                std::string& error);
     static constexpr int kFarLookEvery = 3;
+    static constexpr int kRefusedSearches = 15;
 
 private:
-    // Adds to `faces` those of the strongest candidates the near model confirms close up.
+    // Adds to `faces` those of the strongest candidates the near model confirms close up, and to
+    // `origins_` the candidate each came from.
     bool confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
     // The faces `model` finds in the square `region` of the frame.
     bool detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
                   float minScore, std::vector<FaceBox>& faces, std::string& error);
+
+    // A place where a face was refused, and for how many more searches it is remembered.
+    struct Refused {
+        qls::float2 center;
+        float width = 0.0f;
+        int searchesLeft = 0;
+    };
+    bool refused(const FaceBox& face) const;
 
     std::unique_ptr<neural::NeuralModel> near_;
     std::unique_ptr<neural::NeuralModel> far_;
@@ -90,6 +110,9 @@ private:
     std::vector<neural::Tensor> outputs_;
     std::vector<FaceBox> candidates_;
     std::vector<FaceBox> closeFaces_;
+    std::vector<FaceBox> found_;
+    std::vector<FaceBox> origins_; // of the last detect()'s faces, one each: the box that led to it
+    std::vector<Refused> refused_;
     int searchesWithoutFace_ = 0;
 };
 

@@ -69,12 +69,13 @@ MeshCrop eyeCrop(float2 outerCorner, float2 innerCorner, float angle) {
 std::unique_ptr<QLFaceMesh> QLFaceMesh::create(std::unique_ptr<neural::NeuralModel> mesh,
                                                std::unique_ptr<neural::NeuralModel> iris, std::string& error,
                                                std::unique_ptr<neural::NeuralModel> otherIris) {
-    if (!mesh || !iris) {
-        error = "the face-mesh and iris models are both needed";
+    if (!mesh) {
+        error = "the face-mesh model is needed";
         return nullptr;
     }
-    if (!takesSquareColour(*mesh) || !takesSquareColour(*iris) ||
-        (otherIris && (!takesSquareColour(*otherIris) || otherIris->inputWidth() != iris->inputWidth()))) {
+    if (!takesSquareColour(*mesh) || (iris && !takesSquareColour(*iris)) ||
+        (otherIris &&
+         (!iris || !takesSquareColour(*otherIris) || otherIris->inputWidth() != iris->inputWidth()))) {
         error = "the face-mesh and iris models must take a square colour picture";
         return nullptr;
     }
@@ -86,8 +87,11 @@ QLFaceMesh::QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_pt
                        std::unique_ptr<neural::NeuralModel> otherIris)
     : mesh_(std::move(mesh)) {
     const int meshSize = mesh_->inputWidth();
-    const std::size_t irisValues = std::size_t(iris->inputWidth()) * std::size_t(iris->inputWidth()) * 3;
     meshInput_.resize(std::size_t(meshSize) * std::size_t(meshSize) * 3);
+    facePoints_.resize(kMeshPointCount);
+    cropPoints_.resize(kFacePoints);
+    if (!iris) return;
+    const std::size_t irisValues = std::size_t(iris->inputWidth()) * std::size_t(iris->inputWidth()) * 3;
     iris_.model = std::move(iris);
     iris_.input.resize(irisValues);
     if (otherIris) {
@@ -95,8 +99,6 @@ QLFaceMesh::QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_pt
         otherIris_.input.resize(irisValues);
         otherEye_ = std::make_unique<tavrilo::platform::SerialQueue>("Quillet.facepoints.eye");
     }
-    facePoints_.resize(kMeshPointCount);
-    cropPoints_.resize(kFacePoints);
 }
 
 QLFaceMesh::~QLFaceMesh() = default;
@@ -130,7 +132,7 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
     float2* rightIris = facePoints_.data() + kFacePoints;
     float2* leftIris = rightIris + kIrisPoints;
     bool eyes = false;
-    if (!irises) {
+    if (!irises || !iris_.model) {
         std::fill(rightIris, rightIris + kIrisPoints, rightEye.center);
         std::fill(leftIris, leftIris + kIrisPoints, leftEye.center);
         eyes = true;

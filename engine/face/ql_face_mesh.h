@@ -18,17 +18,22 @@ namespace qlet::face {
 
 class QLFaceMesh {
 public:
-    // Null when either model is missing, or does not take a square colour picture (`error` says so).
-    // A second copy of the iris model (`otherIris`, optional, the same input size) runs the person's
-    // left eye beside the right one, so the two eyes take the time of one.
+    // Null when the face-mesh model is missing, or a model does not take a square colour picture
+    // (`error` says so). Without the iris model the irises never run (as run() without `irises`): that
+    // mesh only tells faces and places them. A second copy of the iris model (`otherIris`, optional,
+    // the same input size) runs the person's left eye beside the right one, so the two eyes take the
+    // time of one.
     static std::unique_ptr<QLFaceMesh> create(std::unique_ptr<neural::NeuralModel> mesh,
                                               std::unique_ptr<neural::NeuralModel> iris, std::string& error,
                                               std::unique_ptr<neural::NeuralModel> otherIris = nullptr);
     ~QLFaceMesh();
 
+    // The least face score of a face.
+    static constexpr float kMinFaceScore = 0.5f;
+
     // On success `points` holds exactly 478 points in frame pixels and `score` the face's presence
-    // (0.5 or more: a face). On failure (logged) neither is touched. Without `irises` the iris models
-    // do not run and each eye's five iris points stand at its crop's centre, inside the face, so the
+    // (kMinFaceScore or more: a face). On failure (logged) neither is touched. Without `irises` the iris
+    // models do not run and each eye's five iris points stand at its crop's centre, inside the face, so the
     // points still give the next crop; they are no iris and nothing may show them as one.
     bool run(const FramePicture& picture, const MeshCrop& crop, std::vector<qls::float2>& points,
              float& score, bool irises = true);

@@ -15,7 +15,6 @@ using namespace tavrilo::platform;
 
 namespace {
 
-constexpr float kMinFaceScore = 0.5f;
 constexpr double kBoxCheckInterval = 0.5; // seconds of frame time between face-box checks
 
 double secondsNow() {
@@ -53,14 +52,20 @@ void QLFaceTracking::loadModels(const Options& options) {
     std::unique_ptr<neural::NeuralModel> models[kModelCount];
     for (int i = 0; i < kModelCount && failure.empty(); ++i) {
         std::error_code ignored;
-        if (!options.loadModel || !std::filesystem::is_regular_file(files[i], ignored)) {
-            failure = kMeshModelMissing;
-            break;
-        }
+        const bool present = options.loadModel && std::filesystem::is_regular_file(files[i], ignored);
         std::string error;
-        models[i] = options.loadModel(files[i], error);
-        if (!models[i])
-            failure = error.empty() ? "the model " + files[i].filename().string() + " does not load" : error;
+        if (present) models[i] = options.loadModel(files[i], error);
+        if (models[i]) continue;
+        if (present && error.empty()) error = "the model " + files[i].filename().string() + " does not load";
+        if (i == kFarDetector) {
+            // Faces near the camera are still found.
+            log(LogLevel::Warning, "face",
+                "Face points: no far face detector (" +
+                    (present ? error : files[i].string() + " is missing") +
+                    "): faces far from the camera will not be found");
+            continue;
+        }
+        failure = present ? error : kMeshModelMissing;
     }
     if (failure.empty()) {
         std::string error;
@@ -119,10 +124,18 @@ void QLFaceTracking::waitUntilIdle() {
     queue_->sync([] {});
 }
 
-std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, double time) {
+std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, double time, bool irises,
+                                                float& score) {
+    // The mesh runs on the faces the detector finds until it takes one for a face; its points of that
+    // face then stand as this analysis's.
+    const FaceDetector::Confirmation meshConfirms = [&](const FaceBox& face) {
+        const MeshCrop crop = cropOf(face);
+        return crop.side > 0.0f && mesh_->run(picture, crop, meshPoints_, score, irises) &&
+               score >= QLFaceMesh::kMinFaceScore;
+    };
+    std::optional<FaceBox> face;
     std::string ignored; // a detector that fails finds no face
-    if (!detector_->search(picture, faces_, ignored)) faces_.clear();
-    std::optional<FaceBox> face = largestFace(faces_);
+    if (!detector_->search(picture, meshConfirms, face, ignored)) face.reset();
     lastVisionTime_ = time;
     landmarkConfidence_.store(face ? double(face->score) : 0.0);
     return face;
@@ -138,37 +151,39 @@ void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFramePa
 
     // Without the models no face is tracked and the detector does not run.
     const bool models = mesh_ && detector_ && picture.valid();
+    // The log's steps are measured over the irises too.
+    const bool irises = irisesWanted_.load() || log_ != nullptr;
+    float score = -1.0f; // of the mesh's last run; below 0 while it has not run
+    bool meshAccepted = false;
     if (models && meshCrop_.side <= 0.0f) {
         row.visionRan = true;
-        const std::optional<FaceBox> face = findFace(picture, time);
+        const std::optional<FaceBox> face = findFace(picture, time, irises, score);
         row.visionFace = face.has_value();
         if (face) {
-            const MeshCrop crop = cropOf(*face);
-            if (crop.side > 0.0f) {
-                meshCrop_ = crop;
-                row.cropFromVision = true;
-            }
+            meshCrop_ = cropOf(*face);
+            row.cropFromVision = true;
+            meshAccepted = true;
         }
+    } else if (models) {
+        // A run that fails leaves the score below 0.
+        mesh_->run(picture, meshCrop_, meshPoints_, score, irises);
+        meshAccepted = score >= QLFaceMesh::kMinFaceScore;
     }
-    if (models && meshCrop_.side > 0.0f) {
-        // The log's steps are measured over the irises too.
-        const bool irises = irisesWanted_.load() || log_ != nullptr;
-        float score = 0.0f;
-        const bool ran = mesh_->run(picture, meshCrop_, meshPoints_, score, irises);
+    if (score >= 0.0f) {
+        row.meshScore = score;
         meshMilliseconds_.store(mesh_->milliseconds());
-        if (ran) row.meshScore = score;
-        if (ran && score >= kMinFaceScore) {
-            landmarks = meshLandmarks(meshPoints_);
-            if (!irises) {
-                for (const int outline :
-                     {Landmarks::leftPupil, Landmarks::rightPupil, Landmarks::leftIris, Landmarks::rightIris})
-                    (*landmarks)[outline].clear();
-            }
-            meshCrop_ = steadyCrop(meshCrop_, cropFromMesh(meshPoints_));
-        } else {
-            // Start again from the detector on the next frame.
-            meshCrop_ = MeshCrop{};
+    }
+    if (meshAccepted) {
+        landmarks = meshLandmarks(meshPoints_);
+        if (!irises) {
+            for (const int outline :
+                 {Landmarks::leftPupil, Landmarks::rightPupil, Landmarks::leftIris, Landmarks::rightIris})
+                (*landmarks)[outline].clear();
         }
+        meshCrop_ = steadyCrop(meshCrop_, cropFromMesh(meshPoints_));
+    } else {
+        // Start again from the detector on the next frame.
+        meshCrop_ = MeshCrop{};
     }
 
     meshFound_.store(landmarks.has_value());

@@ -6,7 +6,8 @@
 //     qlet::neural::loadOnnxModel) and the "QLFaceLog" preference; release it when none does. The
 //     models ("blazeface.onnx", "blazeface-back.onnx", "facemesh.onnx", "iris.onnx" in
 //     resourcesFolder()/models) load asynchronously on the queue; until then, and for good when one is
-//     missing or unreadable, no face is found and meshFailure() says why.
+//     missing or unreadable, no face is found and meshFailure() says why. Only "blazeface-back.onnx"
+//     may be missing: faces far from the camera are then not found, and the log says so.
 //   - For every frame, on the frame path: offerFrame(buffer, decode params, t, 0.02), then
 //     pointsAtTime(t) for the tracked face (outlines in frame pixels, visibility 0..1). offerFrame
 //     returns at once while an earlier frame is still being analysed (one frame in flight), and
@@ -17,8 +18,9 @@
 //   - reset() when a camera starts or the external source begins.
 //   - The figures (milliseconds, framesPerSecond, faceFound, the steps, meshFailure, ...) for the
 //     status read-outs; any thread.
-// The face detector stands where the platform's face requests were: it finds the first crop and
-// checks the crop every 0.5 s; landmarkConfidence() is the detector's score for the face it found. The
+// The face detector stands where the platform's face requests were: it finds the first crop, which
+// counts only when the face mesh takes it for a face, and checks the crop every 0.5 s;
+// landmarkConfidence() is the detector's score for the face it found. The
 // head's yaw comes from the mesh's own depth (meshYaw), 0 while no mesh face is found.
 #pragma once
 
@@ -103,14 +105,16 @@ private:
     void loadModels(const Options& options);
     void analyze(const tavrilo::platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
                  double time, const std::function<void()>& pointsReady);
-    std::optional<FaceBox> findFace(const FramePicture& picture, double time);
+    // The largest face the detector finds and the mesh confirms, its points left in meshPoints_;
+    // `score` is the mesh's score of the last face it ran on (left alone when it did not run).
+    std::optional<FaceBox> findFace(const FramePicture& picture, double time, bool irises, float& score);
 
     // Queue-only state.
     std::unique_ptr<QLFaceMesh> mesh_;
     std::unique_ptr<FaceDetector> detector_;
     MeshCrop meshCrop_;
     std::vector<qls::float2> meshPoints_;
-    std::vector<FaceBox> faces_;
+    std::vector<FaceBox> faces_; // of the face-box check
     double lastVisionTime_ = 0.0;
     int framesInWindow_ = 0;
     double windowStart_ = 0.0;

@@ -252,28 +252,47 @@ void QLPerception::analyze(const Analysis& a) {
     milliseconds_.store((options_.clock() - start) * 1000.0);
 }
 
+void QLPerception::loadFaceDetector() {
+    detectorTried_ = true;
+    const auto load = [](const ModelLoader& loader, const char* what) {
+        std::unique_ptr<qlet::neural::NeuralModel> model;
+        std::string error;
+        if (loader) model = loader(error);
+        if (!model && !error.empty())
+            platform::log(LogLevel::Warning, kLogCategory, std::string(what) + " unavailable: " + error);
+        return model;
+    };
+    std::unique_ptr<qlet::neural::NeuralModel> near = load(options_.loadFaceDetector, "Face detector");
+    if (!near) return;
+    std::string error;
+    faceMesh_ = qlet::face::QLFaceMesh::create(load(options_.loadFaceMesh, "Face mesh"), nullptr, error);
+    if (!faceMesh_) {
+        platform::log(LogLevel::Warning, kLogCategory,
+                      "Without the face mesh no face the detector finds counts: " + error);
+        return;
+    }
+    detector_ = std::make_unique<qlet::face::FaceDetector>(
+        std::move(near), load(options_.loadFarFaceDetector, "Far face detector"));
+}
+
 std::optional<qlet::face::FaceBox> QLPerception::detectFace(const platform::PixelBuffer& buffer,
                                                             const qls::CameraFrameParams& params) {
-    if (!detectorTried_) {
-        detectorTried_ = true;
-        std::string error;
-        std::unique_ptr<qlet::neural::NeuralModel> near, far;
-        if (options_.loadFaceDetector) near = options_.loadFaceDetector(error);
-        if (!near && !error.empty())
-            platform::log(LogLevel::Warning, kLogCategory, "Face detector unavailable: " + error);
-        error.clear();
-        if (near && options_.loadFarFaceDetector) far = options_.loadFarFaceDetector(error);
-        if (near && !far && !error.empty())
-            platform::log(LogLevel::Warning, kLogCategory, "Far face detector unavailable: " + error);
-        if (near) detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(near), std::move(far));
-    }
+    if (!detectorTried_) loadFaceDetector();
     if (!detector_) return std::nullopt;
+    const qlet::face::FramePicture picture(buffer, params);
+    const qlet::face::FaceDetector::Confirmation meshConfirms = [&](const qlet::face::FaceBox& face) {
+        const qlet::face::MeshCrop crop = qlet::face::cropOf(face);
+        float score = 0.0f;
+        return crop.side > 0.0f && faceMesh_->run(picture, crop, meshPoints_, score, false) &&
+               score >= qlet::face::QLFaceMesh::kMinFaceScore;
+    };
+    std::optional<qlet::face::FaceBox> face;
     std::string error;
-    if (!detector_->search(qlet::face::FramePicture(buffer, params), detected_, error)) {
+    if (!detector_->search(picture, meshConfirms, face, error)) {
         platform::log(LogLevel::Warning, kLogCategory, "Face detection failed: " + error);
         return std::nullopt;
     }
-    return qlet::face::largestFace(detected_);
+    return face;
 }
 
 bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,

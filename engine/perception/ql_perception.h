@@ -10,7 +10,8 @@
 // The face of the skin samples and of the face box is the tracked face while it is clearly visible;
 // otherwise (no face tracker, or its face hidden or lost) each analysis finds it with the face
 // detector, so the skin model and depth of field see the face whether or not a face feature is on and
-// while the tracker looks for it again.
+// while the tracker looks for it again. A face the detector finds counts only when the face mesh takes
+// it for one, as the tracker's does.
 #pragma once
 
 #include "core/lut/cube.h"
@@ -18,6 +19,7 @@
 #include "core/skin/skin_maps.h"
 #include "core/skin/skin_model.h"
 #include "engine/face/face_detector.h"
+#include "engine/face/ql_face_mesh.h"
 #include "engine/neural/neural_model.h"
 #include "engine/perception/face_source.h"
 #include "platform/dispatch/serial_queue.h"
@@ -49,11 +51,13 @@ public:
         // Loads the person-segmentation network (256x256 RGB 0..1 in, one person probability per
         // input pixel out); null or a loader that fails leaves person segmentation unavailable.
         ModelLoader loadPersonModel;
-        // Load the face detector (FaceDetector's near and far networks) on the first analysis that
-        // looks for the face itself. Without the first (null, or a loader that fails) the analyses see
-        // no face but the tracker's; without the second only faces near the camera.
+        // Load the face detector (FaceDetector's near and far networks) and the face-mesh network that
+        // confirms its faces, on the first analysis that looks for the face itself. Without the near
+        // detector or the mesh (null, or a loader that fails) the analyses see no face but the
+        // tracker's; without the far detector only faces near the camera.
         ModelLoader loadFaceDetector;
         ModelLoader loadFarFaceDetector;
+        ModelLoader loadFaceMesh;
         // Wall-clock seconds, for the analysis intervals and the log's rows.
         std::function<double()> clock;
         bool log = false;                // the "QLMaskLog" preference: write mask.csv
@@ -121,9 +125,10 @@ private:
     bool segmentPerson(const tavrilo::platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
                        std::vector<std::uint8_t>& mask, int& width, int& height, std::string& error);
     void updateFigure(std::vector<std::uint8_t> mask, int width, int height);
-    // The largest face the detector finds in the frame (perception queue).
+    // The largest face the detector finds in the frame and the face mesh confirms (perception queue).
     std::optional<qlet::face::FaceBox> detectFace(const tavrilo::platform::PixelBuffer& buffer,
                                                   const qls::CameraFrameParams& params);
+    void loadFaceDetector();
     void uploadSkin(std::vector<float> skin, double time);
 
     std::shared_ptr<tavrilo::gpu::Device> device_;
@@ -142,8 +147,9 @@ private:
     std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3> figurePixels_;
     int figureIndex_ = 0;
     std::unique_ptr<qlet::face::FaceDetector> detector_;
+    std::unique_ptr<qlet::face::QLFaceMesh> faceMesh_; // with detector_
     bool detectorTried_ = false;
-    std::vector<qlet::face::FaceBox> detected_;
+    std::vector<qls::float2> meshPoints_;
 
     // Guards every published result below.
     mutable std::mutex mutex_;

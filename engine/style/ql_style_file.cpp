@@ -28,8 +28,8 @@ std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json,
         if (error) *error = std::move(loaded.error);
         return std::nullopt;
     }
-    const std::optional<StyleDocument>& document = loaded.document;
-    const qlet::style::Style& style = document->params;
+    // The embedded data, megabytes at most, is moved out of the document read here, not copied.
+    qlet::style::Style& style = loaded.document->params;
     QLStyleLook look;
     if (const auto& makeup = style.makeup) {
         look.hasMakeup = true;
@@ -53,7 +53,7 @@ std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json,
         look.aperture = cinema->aperture;
         look.denoiseStrength = cinema->denoise;
     }
-    if (const auto& texture = style.texture) {
+    if (auto& texture = style.texture) {
         look.hasTexture = true;
         look.textureSource = texture->source;
         look.textureBlend = texture->blend;
@@ -61,13 +61,13 @@ std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json,
         look.textureScale = texture->scale;
         look.textureLoop = texture->loop;
         look.textureFile = texture->file;
-        look.textureData = texture->data;
+        look.textureData = std::move(texture->data);
     }
-    if (const auto& lut = style.lut) {
+    if (auto& lut = style.lut) {
         look.hasLUT = true;
         look.lutFile = lut->file;
         look.lutAmount = lut->amount;
-        look.lutData = lut->data;
+        look.lutData = std::move(lut->data);
     }
     return look;
 }
@@ -99,10 +99,12 @@ std::optional<std::string> QLStyleFile::styleJSONTextureFile(std::string_view js
     return styleJSONWithParts(json, Part{std::string(file), std::string(data)}, std::nullopt);
 }
 
-std::optional<std::string> QLStyleFile::styleJSONWithParts(std::string_view json,
-                                                           const std::optional<Part>& texture,
-                                                           const std::optional<Part>& lut) {
+std::optional<std::string>
+QLStyleFile::styleJSONWithParts(std::string_view json, const std::optional<Part>& texture,
+                                const std::optional<Part>& lut,
+                                const std::function<std::string(const std::string&)>& renamed) {
     return qlet::style::editStyle(json, [&](StyleDocument& document) {
+        if (renamed) document.name = renamed(document.name);
         qlet::style::Style& style = document.params;
         if ((texture && !style.texture) || (lut && !style.lut)) return false;
         if (texture) {

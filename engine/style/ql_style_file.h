@@ -3,6 +3,7 @@
 #include "engine/style/ql_error.h"
 #include "platform/text/message.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,10 +90,12 @@ public:
         std::string data;
     };
     // Both edits above in one reading and one writing of the text: each part that is given is set as
-    // they set it. Nothing when the text does not read or lacks the section of a given part.
-    static std::optional<std::string> styleJSONWithParts(std::string_view json,
-                                                         const std::optional<Part>& texture,
-                                                         const std::optional<Part>& lut);
+    // they set it, and the name becomes what `renamed` makes of it when that is given. Nothing when the
+    // text does not read or lacks the section of a given part.
+    static std::optional<std::string>
+    styleJSONWithParts(std::string_view json, const std::optional<Part>& texture,
+                       const std::optional<Part>& lut,
+                       const std::function<std::string(const std::string&)>& renamed = {});
 
     // Nothing when the text reads as a 3D LUT, else the reader's message.
     static std::optional<tavrilo::text::Message> cubeProblem(std::string_view cube);

@@ -48,10 +48,18 @@ public:
     QLTextureLayer(const QLTextureLayer&) = delete;
     QLTextureLayer& operator=(const QLTextureLayer&) = delete;
 
-    static constexpr const char* kPictureNotice =
-        QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: файла нет или формат не подходит.");
     static constexpr const char* kVideoNotice =
         QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео.");
+    // A picture file the checked reader refused, with the reader's reason.
+    static tavrilo::text::Message pictureRefusal(tavrilo::text::Message reason) {
+        return tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: %1"),
+                                              std::move(reason));
+    }
+    // A picture that is not there or that nothing decodes.
+    static tavrilo::text::Message pictureNotice() {
+        return pictureRefusal(
+            tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "файла нет или формат не подходит.")));
+    }
 
     // The extensions, in lower case, that the layer opens as a movie or as a picture.
     static constexpr std::array<std::string_view, 15> kMovieExtensions{"mov", "mp4", "m4v",  "mkv", "webm",
@@ -118,7 +126,7 @@ private:
     void playVideo(std::unique_ptr<qlet::engine::TextureVideo> video, std::uint64_t generation);
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
                        std::uint64_t generation);
-    void failLoad(const char* notice, std::uint64_t generation);
+    void failLoad(tavrilo::text::Message notice, std::uint64_t generation);
     // What the decoder is asked to do next.
     struct DecodeRequest {
         bool pending = false;

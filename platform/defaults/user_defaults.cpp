@@ -131,19 +131,8 @@ std::size_t valueCount(const Value& value) {
     return count;
 }
 
-struct MemberSize {
-    std::size_t bytes = 0;
-    std::size_t values = 0;
-};
-
-// What a top-level key and its value add to the file, the separator between members aside: the file
-// is its dictionary dumped with an indent of 2, so a member's text is exactly the one-member
-// dictionary's text without its "{\n" and "\n}"; its values are those of the value as written.
-MemberSize memberSize(const std::string& key, const Value& value) {
-    Value single = Value::object();
-    Value& written = single[fileKey(key)] = encodeForFile(value);
-    return {single.dump(2, ' ', false, Value::error_handler_t::replace).size() - 4, valueCount(written)};
-}
+// The store's form of a JSON text: indented by 2.
+std::string dumped(const Value& value) { return value.dump(2, ' ', false, Value::error_handler_t::replace); }
 
 // The inverse of encodeForFile. Returns an empty text or what makes the file's value unreadable.
 std::string decodeFromFile(const Value& stored, Value& value) {
@@ -190,7 +179,11 @@ std::string decodeFromFile(const Value& stored, Value& value) {
 
 UserDefaults::UserDefaults() = default;
 
-UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+UserDefaults::UserDefaults(std::filesystem::path file) : UserDefaults(std::move(file), Room()) {}
+
+UserDefaults::UserDefaults(std::filesystem::path file, Room room)
+    : file_(std::move(file)), room_(std::move(room)) {
+    assert(room_.bytes < kMaxFileBytes && room_.values < kMaxValues);
     const std::lock_guard lock(mutex_);
     loadLocked();
 }
@@ -226,7 +219,17 @@ void UserDefaults::loadLocked() {
         return;
     }
     if (!read.ok) {
-        keepBrokenFileAside(read.error.logText());
+        // A folder or a device where the file should be is no preferences file. Anything else that
+        // stops the reading says nothing of the content: the file stays for a start that can read it.
+        std::error_code ec;
+        const std::filesystem::file_type type = std::filesystem::status(file_, ec).type();
+        if (!ec && type != std::filesystem::file_type::regular) {
+            keepBrokenFileAside(read.error.logText());
+            return;
+        }
+        refuseLocked("The preferences file \u201c" + file_.string() +
+                     "\u201d could not be read, so it is left as it is and the preferences are not saved. " +
+                     read.error.logText());
         return;
     }
     if (read.bytes.size() > kMaxFileBytes) {
@@ -256,24 +259,34 @@ void UserDefaults::loadLocked() {
         return;
     }
     Entries entries;
-    std::size_t bytes = 0;
-    std::size_t values = 1; // the file's dictionary
+    Size all;
+    Size other;
     for (auto item = decoded.begin(); item != decoded.end(); ++item) {
-        const MemberSize size = memberSize(item.key(), item.value());
-        entries[item.key()] =
-            Entry{std::make_shared<const Value>(std::move(item.value())), size.bytes, size.values};
-        bytes += size.bytes;
-        values += size.values;
+        Entry entry{nullptr, memberSize(item.key(), item.value()), isOwnKey(item.key())};
+        entry.value = std::make_shared<const Value>(std::move(item.value()));
+        add(all, entry.size);
+        if (!entry.ownKey) add(other, entry.size);
+        entries[item.key()] = std::move(entry);
     }
     // The store writes the file in its own form (indented, numbers in their shortest form), which a
-    // compact file may outgrow; a file that could not be written back would refuse every change.
-    if (bytes + 2 * entries.size() + 3 > kMaxFileBytes) {
+    // compact file may outgrow; a file that could not be written back would refuse every change, and
+    // one whose other keys fill the room would refuse the keys the room is kept for.
+    switch (limitPassed(all, other)) {
+    case Limit::none:
+        break;
+    case Limit::bytes:
         keepBrokenFileAside("written again it would be " + tooLarge());
+        return;
+    case Limit::values:
+        keepBrokenFileAside("it holds " + tooMany());
+        return;
+    case Limit::room:
+        keepBrokenFileAside("it leaves no room for the application's own settings");
         return;
     }
     values_ = std::move(entries);
-    memberBytes_ = bytes;
-    memberValues_ = values - 1;
+    all_ = all;
+    other_ = other;
     fileWritable_ = true;
 }
 
@@ -306,18 +319,50 @@ void UserDefaults::refuseLocked(std::string message) {
     refusal_ = std::move(message);
 }
 
-std::size_t UserDefaults::fileBytesLocked() const {
-    // "{\n", the members joined by ",\n", "\n}" and the closing line break; "{}\n" when empty.
-    return memberBytes_ + 2 * values_.size() + 3;
+std::size_t UserDefaults::fileBytes(const Size& members) {
+    // The file is its dictionary in the store's form and a line break: "{\n", the members joined by
+    // ",\n", "\n}" and "\n"; "{}\n" when it has none.
+    return members.bytes + 2 * members.members + 3;
+}
+
+void UserDefaults::add(Size& total, const Size& member) {
+    total.bytes += member.bytes;
+    total.values += member.values;
+    ++total.members;
+}
+
+void UserDefaults::subtract(Size& total, const Size& member) {
+    total.bytes -= member.bytes;
+    total.values -= member.values;
+    --total.members;
+}
+
+UserDefaults::Size UserDefaults::memberSize(const std::string& key, const Value& value) {
+    // A member's text is exactly the one-member dictionary's text without its "{\n" and "\n}"; its
+    // values are those of the value as written.
+    Value single = Value::object();
+    Value& written = single[fileKey(key)] = encodeForFile(value);
+    return {dumped(single).size() - 4, valueCount(written), 1};
+}
+
+bool UserDefaults::isOwnKey(std::string_view key) const {
+    return std::any_of(room_.keys.begin(), room_.keys.end(), [key](const std::string& own) {
+        return own.ends_with('.') ? key.starts_with(own) : key == own;
+    });
+}
+
+UserDefaults::Limit UserDefaults::limitPassed(const Size& all, const Size& other) const {
+    // Each count of values includes the file's own dictionary.
+    if (fileBytes(all) > kMaxFileBytes) return Limit::bytes;
+    if (all.values + 1 > kMaxValues) return Limit::values;
+    if (fileBytes(other) + room_.bytes > kMaxFileBytes || other.values + 1 + room_.values > kMaxValues)
+        return Limit::room;
+    return Limit::none;
 }
 
 void UserDefaults::noteChangeLocked() {
-    if (file_.empty()) return;
-    if (!fileWritable_) {
-        writeError_ = "The preferences are not saved: the file \u201c" + file_.string() +
-                      "\u201d could not be used nor moved aside.";
-        return;
-    }
+    // A file the store does not write over was told of once, by refusal(), when it was loaded.
+    if (file_.empty() || !fileWritable_) return;
     const auto now = std::chrono::steady_clock::now();
     if (!dirty_) {
         dirty_ = true;
@@ -344,7 +389,7 @@ void UserDefaults::writeLoop() {
         }
         // The store as it is now: the values are shared, not copied, and encoded outside the lock.
         const Entries snapshot = values_;
-        const std::size_t expectedBytes = fileBytesLocked();
+        const std::size_t expectedBytes = fileBytes(all_);
         dirty_ = false;
         ++writesStarted_;
         lock.unlock();
@@ -352,7 +397,7 @@ void UserDefaults::writeLoop() {
         Value file = Value::object();
         for (const auto& [key, entry] : snapshot)
             file[fileKey(key)] = encodeForFile(*entry.value);
-        const std::string text = file.dump(2, ' ', false, Value::error_handler_t::replace) + "\n";
+        const std::string text = dumped(file) + "\n";
         assert(text.size() == expectedBytes);
         (void)expectedBytes;
         FileResult result = createDirectories(file_.parent_path());
@@ -496,25 +541,35 @@ bool UserDefaults::set(std::string_view key, Value value) {
         return false;
     }
     // Measured before taking the lock: the cost grows with this value, never with the store.
-    const MemberSize size = memberSize(name, value);
+    const Size size = memberSize(name, value);
     auto shared = std::make_shared<const Value>(std::move(value));
+    const bool ownKey = isOwnKey(name);
     const std::lock_guard lock(mutex_);
     const auto found = values_.find(name);
     const bool replaces = found != values_.end();
     if (replaces && sameValue(*found->second.value, *shared)) return true;
-    const std::size_t members = memberBytes_ - (replaces ? found->second.fileBytes : 0) + size.bytes;
-    const std::size_t fileBytes = members + 2 * (values_.size() + (replaces ? 0 : 1)) + 3;
-    const std::size_t values = memberValues_ - (replaces ? found->second.fileValues : 0) + size.values;
+    Size all = all_;
+    Size other = other_;
+    if (replaces) {
+        subtract(all, found->second.size);
+        if (!ownKey) subtract(other, found->second.size);
+    }
+    add(all, size);
+    if (!ownKey) add(other, size);
     // A store in memory, or one whose file is never written, has no file to keep loadable.
-    const bool bounded = !file_.empty() && fileWritable_;
-    if (bounded && (fileBytes > kMaxFileBytes || values + 1 > kMaxValues)) {
-        refuseLocked("The preference \u201c" + name + "\u201d was not stored: the preferences file would " +
-                     (fileBytes > kMaxFileBytes ? "be " + tooLarge() : "hold " + tooMany()) + ".");
+    const Limit passed = !file_.empty() && fileWritable_ ? limitPassed(all, other) : Limit::none;
+    if (passed != Limit::none) {
+        refuseLocked("The preference \u201c" + name + "\u201d was not stored: " +
+                     (passed == Limit::bytes    ? "the preferences file would be " + tooLarge()
+                      : passed == Limit::values ? "the preferences file would hold " + tooMany()
+                                                : std::string("it would take the room kept for the "
+                                                              "application's own settings")) +
+                     ".");
         return false;
     }
-    values_[name] = Entry{std::move(shared), size.bytes, size.values};
-    memberBytes_ = members;
-    memberValues_ = values;
+    values_[name] = Entry{std::move(shared), size, ownKey};
+    all_ = all;
+    other_ = other;
     noteChangeLocked();
     return true;
 }
@@ -528,8 +583,8 @@ void UserDefaults::remove(std::string_view key) {
     // Removing only shrinks the file, so it always fits.
     const auto found = values_.find(key);
     if (found == values_.end()) return;
-    memberBytes_ -= found->second.fileBytes;
-    memberValues_ -= found->second.fileValues;
+    subtract(all_, found->second.size);
+    if (!found->second.ownKey) subtract(other_, found->second.size);
     values_.erase(found);
     noteChangeLocked();
 }

@@ -37,15 +37,19 @@ namespace tavrilo::platform {
 // them, and a writer thread of the store writes the whole store back atomically shortly after (setting
 // an equal value writes nothing): changes within kWriteDelay share one write, and no change waits for
 // the disk, whatever the file's size. flush() and the destructor write what is still pending. A file
-// that cannot be read or understood is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" with a warning in
-// the log, and the store starts empty; when even that rename fails, the store keeps working in memory
-// and never writes over the file. A file larger than kMaxFileBytes or nested deeper than kMaxDepth
-// counts as not understood, like one holding more than kMaxValues values or one that, written again,
-// would pass a limit, so a file the store takes never makes a later change fail; a value that would
-// take the file past a limit is refused, and the refusal is told by refusal(). Failed
-// writes are logged once per reason and reported by writeError(); the memory stays authoritative, the
-// file keeps its last complete content, and the write is tried again after a pause (sooner when
-// another change comes), so a later successful write carries every earlier change.
+// whose content the store cannot take is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" with a warning
+// in the log, and the store starts empty; when even that rename fails, the store keeps working in
+// memory and never writes over the file. A file that merely could not be read (no permission, an I/O
+// error, too many open files) is left where it is: the store works in memory and never writes over it.
+// A file larger than kMaxFileBytes or nested deeper than kMaxDepth counts as content the store cannot
+// take, like one holding more than kMaxValues values or one that, written again, would pass a limit, so
+// a file the store takes never makes a later change fail; a value that would take the file past a
+// limit is refused, and the refusal is told by refusal(). A store made with a Room keeps that room
+// free for the keys it names: the other keys never take it, and a file whose other keys already do is
+// content the store cannot take. Failed writes are logged once per reason and reported by
+// writeError(); the memory stays authoritative, the file keeps its last complete content, and the
+// write is tried again after a pause (sooner when another change comes), so a later successful write
+// carries every earlier change.
 //
 // On disk the file is one JSON object. Data is written as {"$data": "<base64>"}; to keep that form
 // unambiguous, every dictionary key that starts with "$" is written with one more "$" in front
@@ -74,10 +78,21 @@ public:
     static constexpr std::chrono::milliseconds kFirstRetryDelay{1000};
     static constexpr std::chrono::milliseconds kLongestRetryDelay{60000};
 
+    // Room in the file kept for the keys a program itself writes, so that a file left full by anything
+    // else cannot refuse them: those keys together may take `bytes` of the file (each with its ",\n")
+    // and `values` of its values. A key ending in "." stands for every key that begins with it.
+    struct Room {
+        std::vector<std::string> keys;
+        std::size_t bytes = 0;
+        std::size_t values = 0;
+    };
+
     // A store in memory only: nothing is read or written.
     UserDefaults();
     // A store kept in `file`; its folder is created with missing parents on the first write.
     explicit UserDefaults(std::filesystem::path file);
+    // The same, keeping `room` in the file.
+    UserDefaults(std::filesystem::path file, Room room);
     // Writes what is still pending (see flush).
     ~UserDefaults();
 
@@ -117,19 +132,28 @@ public:
     std::string writeError() const;
 
     // What the store last refused, one English text: a change it did not store (naming the key and
-    // the reason) or a preferences file it could not use; empty when it refused nothing. Safe to call
-    // from any thread.
+    // the reason), or a preferences file it could not use or read, and so does not save; empty when it
+    // refused nothing. Safe to call from any thread.
     std::string refusal() const;
 
 private:
+    // What members add to the file: their text (the separators between them aside), their values and
+    // their number.
+    struct Size {
+        std::size_t bytes = 0;
+        std::size_t values = 0;
+        std::size_t members = 0;
+    };
     // A top-level value, shared with the writer's copy of the store so that taking that copy costs
-    // nothing per byte; `fileBytes` and `fileValues` are what the value and its key add to the file.
+    // nothing per byte, and what it adds to the file with its key.
     struct Entry {
         std::shared_ptr<const Value> value;
-        std::size_t fileBytes = 0;
-        std::size_t fileValues = 0;
+        Size size;
+        bool ownKey = false; // one of the room's keys
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
+    // Which limit a file of these members would pass.
+    enum class Limit { none, bytes, values, room };
 
     void loadLocked();
     void keepBrokenFileAside(const std::string& reason);
@@ -137,14 +161,22 @@ private:
     // Notes a change for the writer (starting it on the first one).
     void noteChangeLocked();
     void writeLoop();
-    std::size_t fileBytesLocked() const;
+    static Size memberSize(const std::string& key, const Value& value);
+    // What the file of these members takes, its dictionary's frame included.
+    static std::size_t fileBytes(const Size& members);
+    static void add(Size& total, const Size& member);
+    static void subtract(Size& total, const Size& member);
+    bool isOwnKey(std::string_view key) const;
+    // `all` the members of the file, `other` those of them that are not the room's keys.
+    Limit limitPassed(const Size& all, const Size& other) const;
 
     mutable std::mutex mutex_;
     std::filesystem::path file_;
     bool fileWritable_ = false;
+    Room room_;
     Entries values_;
-    std::size_t memberBytes_ = 0;  // the sum of the entries' fileBytes
-    std::size_t memberValues_ = 0; // the sum of the entries' fileValues
+    Size all_;   // the sum of the entries' sizes
+    Size other_; // the sum of the sizes of the entries that are not the room's keys
     std::string writeError_;
     std::string refusal_;
 

@@ -75,9 +75,24 @@ ColumnLayout {
         spacing: 2
 
         Button {
+            id: snapshotButton
+
             objectName: "snapshotButton"
             text: qsTr("Сохранить кадр")
             onClicked: tab.model.saveSnapshot()
+
+            // Beside the button until the files are written: the first snapshot can take a second or
+            // two. Outside the layout, so nothing moves for it.
+            BusyIndicator {
+                objectName: "snapshotBusy"
+                x: snapshotButton.width + 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: 22
+                height: 22
+                padding: 0
+                running: tab.model.isSavingSnapshot
+                visible: running
+            }
         }
 
         TextEdit {

@@ -60,6 +60,19 @@ Item {
             objectName: "track"
             Layout.fillWidth: true
             Layout.preferredHeight: 22
+            // A stop of its own on the way through the window: the arrows step the value by one,
+            // Page Up and Page Down by a tenth of the range, Home and End go to the ends.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Slider
+            Accessible.name: root.title
+            Keys.onPressed: event => {
+                const v = ViewMath.sliderAfterKey(event.key, root.value, root.lower, root.upper);
+                if (v === undefined)
+                    return;
+                event.accepted = true;
+                if (v !== root.value)
+                    root.edited(v);
+            }
 
             Rectangle {
                 id: capsule

@@ -51,9 +51,21 @@ ColumnLayout {
                     }
                     MouseArea {
                         id: swatchArea
+                        objectName: "swatchButton"
                         anchors.fill: parent
                         hoverEnabled: true
                         onClicked: root.source.selectedChannel = swatch.modelData.key
+                        // Also the keyboard's way to a channel: Return, Enter or Space shows it.
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: swatch.modelData.title
+                        Accessible.checked: swatch.shown
+                        Keys.onPressed: event => {
+                            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+                                return;
+                            event.accepted = true;
+                            root.source.selectedChannel = swatch.modelData.key;
+                        }
                     }
                     ToolTip.visible: swatchArea.containsMouse
                     ToolTip.delay: 600

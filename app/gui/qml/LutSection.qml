@@ -70,6 +70,15 @@ ColumnLayout {
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             maximumLineCount: 1
+
+            // The LUT an import just set, until a style is applied or the next import: highlighted
+            // like a marker pen, unlike the focus ring.
+            background: Rectangle {
+                objectName: "importedMark"
+                visible: section.hasLUT && section.model.importedLUT === section.model.lutFile
+                color: Qt.rgba(section.palette.highlight.r, section.palette.highlight.g, section.palette.highlight.b, 0.3)
+                radius: 3
+            }
         }
 
         ToolButton {
@@ -129,7 +138,7 @@ ColumnLayout {
         text: qsTr("Экспортировать вид в LUT…")
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        ToolTip.text: qsTr("Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.")
+        ToolTip.text: qsTr("Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.")
         onClicked: section.exportRequested()
     }
 }

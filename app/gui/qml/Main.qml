@@ -328,4 +328,13 @@ ApplicationWindow {
     CinemaConfirmation {
         model: window.model
     }
+
+    // Return presses the focused button, the page keys move the focused slider.
+    WindowKeys {
+        window: window
+    }
+
+    FocusFrame {
+        window: window
+    }
 }

@@ -132,6 +132,13 @@ ColumnLayout {
                         acceptedButtons: Qt.RightButton
                         onTapped: lookMenu.popup()
                     }
+                    // The menu from the keyboard, under the row.
+                    Keys.onPressed: event => {
+                        if (event.key !== Qt.Key_Menu && !(event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
+                            return;
+                        event.accepted = true;
+                        lookMenu.popup(userRow, 0, userRow.height);
+                    }
                     Menu {
                         id: lookMenu
                         objectName: "lookMenu"

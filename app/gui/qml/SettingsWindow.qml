@@ -213,4 +213,14 @@ ApplicationWindow {
             }
         }
     }
+
+    // Escape closes the window, as any secondary window; Return presses the focused button.
+    WindowKeys {
+        window: settings
+        closesOnEscape: true
+    }
+
+    FocusFrame {
+        window: settings
+    }
 }

@@ -24,6 +24,47 @@ Item {
     // The settings button: the application opens its settings window.
     signal settingsRequested
 
+    // An item of the tab area to scroll into view on the next frame, once the layouts have placed it.
+    property Item revealing: null
+
+    // Scrolls the tab area to show `item`: the control that takes the keyboard focus, or what a tab
+    // points the user to (a style just imported).
+    function reveal(item) {
+        sidebar.revealing = item;
+        if (sidebar.Window.window)
+            sidebar.Window.window.update();
+    }
+
+    function isInTabArea(item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === tabContent)
+                return true;
+        }
+        return false;
+    }
+
+    Connections {
+        target: sidebar.Window.window
+
+        function onActiveFocusItemChanged() {
+            const item = sidebar.Window.window.activeFocusItem;
+            if (item && sidebar.isInTabArea(item))
+                sidebar.reveal(item);
+        }
+
+        function onAfterAnimating() {
+            const item = sidebar.revealing;
+            if (!item)
+                return;
+            sidebar.revealing = null;
+            if (!sidebar.isInTabArea(item))
+                return;
+            const flick = tabArea.contentItem;
+            const top = item.mapToItem(flick.contentItem, 0, 0).y;
+            flick.contentY = ViewMath.revealedOffset(flick.contentY, flick.height, top, item.height, flick.contentHeight, 12);
+        }
+    }
+
     implicitWidth: 270
 
     ColumnLayout {
@@ -152,6 +193,56 @@ Item {
                         return frameTab;
                     }
                 }
+            }
+        }
+    }
+
+    // Where an export wrote, over the foot of the tab area so that nothing moves for it; it goes
+    // after a while or when clicked.
+    Rectangle {
+        id: exportNote
+
+        objectName: "exportNote"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        height: exportText.implicitHeight + 16
+        radius: 6
+        color: sidebar.palette.alternateBase
+        border.color: sidebar.palette.mid
+        visible: false
+
+        Label {
+            id: exportText
+
+            objectName: "exportNoteText"
+            anchors.fill: parent
+            anchors.margins: 8
+            text: sidebar.model.exportMessage
+            textFormat: Text.PlainText
+            // A path breaks anywhere rather than running out of the note.
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            font.pixelSize: 11
+        }
+
+        TapHandler {
+            onTapped: exportNote.visible = false
+        }
+
+        Timer {
+            id: exportNoteTimer
+
+            interval: 8000
+            onTriggered: exportNote.visible = false
+        }
+
+        Connections {
+            target: sidebar.model
+
+            function onExportMessageChanged() {
+                exportNote.visible = true;
+                exportNoteTimer.restart();
             }
         }
     }

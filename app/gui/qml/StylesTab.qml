@@ -27,15 +27,28 @@ ColumnLayout {
     readonly property color appliedFill: Qt.rgba(tab.palette.highlight.r, tab.palette.highlight.g, tab.palette.highlight.b, 0.14)
     readonly property color rowFill: Qt.rgba(1, 1, 1, 0.035)
 
-    // One tip for every row, moved to the row under the pointer.
+    // One tip for every row, moved to the row under the pointer; none when there is nothing to add.
     function hover(item, inside, text) {
-        if (inside) {
+        if (inside && text.length > 0) {
             rowTip.parent = item;
             rowTip.text = text;
             rowTip.open();
         } else if (rowTip.parent === item) {
             rowTip.close();
         }
+    }
+
+    // The star of a row under the keyboard focus: the row moves to another group, the focus with it
+    // once the list is rebuilt and its new group shows.
+    function toggleFavoriteFromKeyboard(style) {
+        tab.model.toggleFavoriteStyle(style);
+        Qt.callLater(() => {
+            const rows = tab.rowsOf(styleList);
+            for (let i = 0; i < rows.length; ++i) {
+                if (rows[i].modelData.url === style.url)
+                    rows[i].focusStar();
+            }
+        });
     }
 
     function isFavorite(style) {
@@ -82,6 +95,42 @@ ColumnLayout {
         return [gray, a(tab.secondary, 0.6)];
     }
 
+    // The row or LUT an import just added: scrolled into view (marked by the row itself). An import
+    // finishes when the library reports it, and a drop opens this tab only after it.
+    function revealImported() {
+        if (tab.model.importedLUT.length > 0) {
+            tab.shell.reveal(lutSection);
+            return;
+        }
+        const url = tab.model.importedStyle;
+        if (url.length === 0)
+            return;
+        const rows = tab.rowsOf(styleList);
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].modelData.url === url) {
+                tab.shell.reveal(rows[i]);
+                return;
+            }
+        }
+    }
+
+    function rowsOf(item) {
+        let found = [];
+        for (let i = 0; i < item.children.length; ++i) {
+            const c = item.children[i];
+            found = c.objectName === "styleRow" ? found.concat([c]) : found.concat(tab.rowsOf(c));
+        }
+        return found;
+    }
+
+    Connections {
+        target: tab.model
+        function onImportedChanged() {
+            tab.revealImported();
+        }
+    }
+    Component.onCompleted: tab.revealImported()
+
     function importStyle() {
         const file = tab.panels.openFile(qsTr("Импорт стиля"), [qsTr("Стили (*.json)")]);
         if (file)
@@ -119,6 +168,15 @@ ColumnLayout {
             Layout.fillWidth: true
         }
 
+        // Always in its place: an import or export that reads or writes a large file shows here.
+        BusyIndicator {
+            objectName: "libraryBusy"
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            padding: 0
+            running: tab.model.isLibraryBusy
+        }
+
         Button {
             objectName: "importStyleButton"
             flat: true
@@ -130,6 +188,7 @@ ColumnLayout {
     }
 
     ColumnLayout {
+        id: styleList
         objectName: "styleList"
         Layout.fillWidth: true
         spacing: 2
@@ -227,6 +286,39 @@ ColumnLayout {
                             height: 30
                             radius: 6
                             color: applied ? tab.appliedFill : tab.rowFill
+                            // The keyboard's way to a style: Return, Enter or Space applies it or
+                            // turns it off, the menu key or Shift+F10 opens its menu.
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: row.modelData.title
+                            Accessible.selected: row.applied
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
+                                    styleMenu.openFor(row.modelData, row);
+                                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                                    tab.model.toggleStyle(row.modelData);
+                                else
+                                    return;
+                                event.accepted = true;
+                            }
+
+                            function focusStar() {
+                                starButton.forceActiveFocus(Qt.TabFocusReason);
+                            }
+
+                            // The row an import just added, until a style is applied or the next
+                            // import: a bar at its leading edge, unlike the focus ring and the tint
+                            // of the applied style.
+                            Rectangle {
+                                objectName: "importedMark"
+                                x: 2
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 3
+                                height: parent.height - 10
+                                radius: 1.5
+                                visible: row.modelData.url === tab.model.importedStyle
+                                color: tab.palette.highlight
+                            }
 
                             MouseArea {
                                 id: area
@@ -236,10 +328,8 @@ ColumnLayout {
                                 anchors.rightMargin: star.width + 8
                                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                                 hoverEnabled: true
-                                Accessible.role: Accessible.Button
-                                Accessible.name: row.modelData.title
-                                Accessible.selected: row.applied
-                                onContainsMouseChanged: tab.hover(area, containsMouse, row.applied ? qsTr("Нажмите ещё раз, чтобы выключить стиль") : row.modelData.title)
+                                // The name as a tip only where the row cuts it.
+                                onContainsMouseChanged: tab.hover(area, containsMouse, row.applied ? qsTr("Нажмите ещё раз, чтобы выключить стиль") : styleName.truncated ? row.modelData.title : "")
                                 onClicked: mouse => {
                                     if (mouse.button === Qt.RightButton)
                                         styleMenu.openFor(row.modelData);
@@ -278,6 +368,8 @@ ColumnLayout {
                             }
 
                             Text {
+                                id: styleName
+
                                 objectName: "styleName"
                                 anchors.left: preview.right
                                 anchors.leftMargin: 9
@@ -318,14 +410,23 @@ ColumnLayout {
                                 name: row.favorite ? "star.fill" : "star"
                                 font.pixelSize: 13
                                 color: row.favorite ? "#ffd60a" : tab.secondary
-                                Accessible.role: Accessible.CheckBox
-                                Accessible.name: qsTr("Избранное")
-                                Accessible.checked: row.favorite
 
                                 MouseArea {
+                                    id: starButton
+
                                     objectName: "favoriteStarButton"
                                     anchors.fill: parent
                                     anchors.margins: -4
+                                    activeFocusOnTab: true
+                                    Accessible.role: Accessible.CheckBox
+                                    Accessible.name: qsTr("Избранное")
+                                    Accessible.checked: row.favorite
+                                    Keys.onPressed: event => {
+                                        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+                                            return;
+                                        event.accepted = true;
+                                        tab.toggleFavoriteFromKeyboard(row.modelData);
+                                    }
                                     onClicked: tab.model.toggleFavoriteStyle(row.modelData)
                                 }
                             }
@@ -356,6 +457,8 @@ ColumnLayout {
     }
 
     LutSection {
+        id: lutSection
+
         Layout.fillWidth: true
         model: tab.model
         panels: tab.panels
@@ -409,6 +512,7 @@ ColumnLayout {
     ToolTip {
         id: rowTip
 
+        objectName: "rowTip"
         delay: 600
     }
 
@@ -418,9 +522,13 @@ ColumnLayout {
 
         property var style: null
 
-        function openFor(style) {
+        // At the pointer, or under the row when the keyboard opens it.
+        function openFor(style, row) {
             styleMenu.style = style;
-            styleMenu.popup();
+            if (row)
+                styleMenu.popup(row, 8, row.height);
+            else
+                styleMenu.popup();
         }
 
         objectName: "styleMenu"
@@ -456,7 +564,10 @@ ColumnLayout {
         MenuItem {
             objectName: "deleteItem"
             text: qsTr("Удалить…")
+            // The destructive colour, also where the item is highlighted.
             palette.windowText: "#ff453a"
+            palette.text: "#ff453a"
+            palette.highlightedText: "#ff453a"
             visible: !!styleMenu.style && !styleMenu.style.isStandard
             height: visible ? implicitHeight : 0
             onTriggered: tab.shell.deleting = styleMenu.style

@@ -67,16 +67,29 @@ ColumnLayout {
 
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: {
-                            if (parent.selected) {
-                                row.source.setValue(0, row.amountKey);
-                                return;
-                            }
-                            const amountBefore = row.amount;
-                            row.source.setValue(parent.modelData, row.hueKey);
-                            if (amountBefore === 0)
-                                row.source.setValue(30, row.amountKey);
+                        onClicked: parent.choose()
+                    }
+
+                    function choose() {
+                        if (selected) {
+                            row.source.setValue(0, row.amountKey);
+                            return;
                         }
+                        const amountBefore = row.amount;
+                        row.source.setValue(modelData, row.hueKey);
+                        if (amountBefore === 0)
+                            row.source.setValue(30, row.amountKey);
+                    }
+
+                    // Also the keyboard's way to a hue: Return, Enter or Space chooses it as a click does.
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.checked: selected
+                    Keys.onPressed: event => {
+                        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+                            return;
+                        event.accepted = true;
+                        choose();
                     }
                 }
             }

@@ -1,7 +1,7 @@
 // The row of tool buttons: the tools the current zone offers, in catalogue order, scrolling
-// sideways when they do not fit: by dragging, by either wheel, by the arrow, Home and End keys,
-// and by the arrows that show at an edge while more tools lie beyond it. Each button opens its
-// tool and shows the tool's summary.
+// sideways when they do not fit: by dragging, by either wheel, by the arrow, Home and End keys while
+// a tool button has the focus (Tab goes from button to button), and by the arrows that show at an
+// edge while more tools lie beyond it. Each button opens its tool and shows the tool's summary.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,7 +19,6 @@ Flickable {
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    activeFocusOnTab: true
 
     readonly property real maxContentX: Math.max(0, contentWidth - width)
     readonly property bool moreBefore: contentX > 0.5
@@ -36,10 +35,7 @@ Flickable {
     // Brings a button that takes the keyboard focus fully into view.
     function reveal(item) {
         const left = item.mapToItem(root.contentItem, 0, 0).x;
-        if (left - 20 < contentX)
-            scrollTo(left - 20);
-        else if (left + item.width + 20 > contentX + width)
-            scrollTo(left + item.width + 20 - width);
+        scrollTo(ViewMath.revealedOffset(contentX, width, left, item.width, contentWidth, 20));
     }
 
     Keys.onPressed: event => {

@@ -202,4 +202,14 @@ ApplicationWindow {
             }
         }
     }
+
+    // Escape closes the window, as any secondary window; Return presses the focused button.
+    WindowKeys {
+        window: monitorWindow
+        closesOnEscape: true
+    }
+
+    FocusFrame {
+        window: monitorWindow
+    }
 }

@@ -389,6 +389,81 @@ private slots:
         }
     }
 
+    // What the style reader, the style library, the .cube reader and the file layer write in English
+    // reaches the user in the interface's language, over the real model and engine: in Russian word for
+    // word, in the other languages without the Russian.
+    void failuresOfTheCoreAndTheFilesInTheInterfacesLanguage() {
+        AppModel& model = makeModel();
+        const QDir folder(folder_.path());
+        const auto file = [&](const char* name, const QByteArray& bytes) {
+            QFile out(folder.filePath(QString::fromUtf8(name)));
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                qWarning("could not write");
+            return out.fileName();
+        };
+        const QString broken = file("broken.json", "{");
+        const QString list = file("list.json", "[]");
+        const QString missing = folder.filePath(QStringLiteral("missing.json"));
+        const QString huge = file("huge.json", "{}");
+        QVERIFY(QFile::resize(huge, qint64(65) << 20)); // sparse: no 65 MiB written
+        // A texture and a LUT named but neither inside the style nor beside it.
+        const QString partly =
+            file("partly.json", R"({"format": "quillet.style", "version": 2, "name": "Partly",
+            "params": {"texture": {"file": "grain.png"}, "lut": {"file": "look.cube"}}})");
+        const QString cube = file("flat.cube", "LUT_3D_SIZE 2\n0 0\n");
+        const QString blocker = file("blocker", "");
+        struct Case {
+            std::function<void()> act;
+            QString russian;
+        };
+        const Case cases[] = {
+            {[&] { model.importStyle(broken); }, u8("Не удалось импортировать: это не JSON")},
+            {[&] { model.importStyle(list); },
+             u8("Не удалось импортировать: файл стиля должен быть объектом JSON")},
+            {[&] { model.importStyle(missing); },
+             u8("Не удалось импортировать: Не удалось открыть «%1»: нет такого файла или папки.")
+                 .arg(missing)},
+            {[&] { model.importStyle(huge); },
+             u8("Не удалось импортировать: «%1» больше 64 МиБ, он не прочитан.").arg(huge)},
+            {[&] { model.importStyle(partly); }, u8("Стиль импортирован, но часть его не взята: текстура: "
+                                                    "«grain.png» нет ни внутри стиля, ни рядом "
+                                                    "с ним, текстура не взята; LUT: «look.cube» нет ни "
+                                                    "внутри стиля, ни рядом с ним, LUT не взят")},
+            {[&] { model.importLUT(cube); },
+             u8("LUT не импортирован: Это не 3D LUT в формате .cube: строка 2: ожидались три числа")},
+            // The file layer's own sentence with the system's reason, as a snapshot shows it.
+            {[&] {
+                 const platform::FileResult made = platform::createDirectories(
+                     (blocker + QStringLiteral("/Tavrilo Snapshots")).toStdString());
+                 model.setErrorMessage(AppModel::tr("Кадр не сохранён: %1").arg(messageText(made.error)));
+             },
+             u8("Кадр не сохранён: Не удалось создать папку «%1/Tavrilo Snapshots»: это не папка.")
+                 .arg(blocker)},
+        };
+        QStringList russian;
+        for (const Case& c : cases) {
+            model.setErrorMessage({});
+            c.act();
+            QTRY_VERIFY(!model.isLibraryBusy()); // an import ends on the library's worker
+            QCOMPARE(model.errorMessage(), c.russian);
+        }
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            const ShippedCatalogue catalogue(QString::fromLatin1(language));
+            QVERIFY(catalogue.loaded());
+            for (const Case& c : cases) {
+                model.setErrorMessage({});
+                c.act();
+                QTRY_VERIFY(!model.isLibraryBusy());
+                const QString shown = model.errorMessage();
+                const QString where = QString::fromLatin1(language) + QStringLiteral(": ") + shown;
+                QVERIFY2(!shown.isEmpty() && shown != c.russian, qPrintable(where));
+                // The paths are the test's own, in Latin letters.
+                if (QLatin1String(language) != QLatin1String("uk"))
+                    QVERIFY2(!hasCyrillic(shown), qPrintable(where));
+            }
+        }
+    }
+
     void englishOverTheEngine() {
         const ShippedCatalogue english(QStringLiteral("en"));
         QVERIFY(english.loaded());

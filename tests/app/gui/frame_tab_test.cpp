@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -187,8 +188,20 @@ private slots:
         QVERIFY(show(true));
         QVERIFY(!shown("snapshotMessage"));
         QCOMPARE(child(tab_, "snapshotButton")->property("text").toString(), u8("Сохранить кадр"));
-        click("snapshotButton");
+        QVERIFY(!shown("snapshotBusy"));
+        // Pressed with Space, delivered at once: the files cannot be written before the next turn of
+        // the event loop, so the button shows it works from the press until they are.
+        QQuickItem* button = child(tab_, "snapshotButton");
+        button->forceActiveFocus(Qt::TabFocusReason);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(window_.get(), &space);
+        }
+        QVERIFY(shown("snapshotBusy"));
+        QVERIFY(child(tab_, "snapshotBusy")->property("running").toBool());
+        saveViewPicture(*window_, QStringLiteral("frame-tab-snapshot-busy"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("snapshotMessage"), kDeadlineMs);
+        QVERIFY(!shown("snapshotBusy"));
         const QString text = child(tab_, "snapshotMessage")->property("text").toString();
         QVERIFY2(text.startsWith(u8("Кадр сохранён: ") + pictures + u8("/Tavrilo Snapshots/")),
                  qPrintable(text));

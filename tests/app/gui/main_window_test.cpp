@@ -355,26 +355,31 @@ private slots:
         QCOMPARE(preferences_->sidebarTab(), QStringLiteral("cinema"));
     }
 
-    // A style that does not import, or a file that is no picture, is refused: the tab stays and the
-    // error message says why.
+    // A file that is no picture is refused: the tab stays and the error message says why. A style is
+    // imported after the drop, on the styles tab, which then says why it was not.
     void aDroppedFileNothingTakesIsRefused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("message");
-        QTest::newRow("broken style") << QStringLiteral("look.JSON") << QByteArray("{\"format\": ")
-                                      << QStringLiteral("Не удалось импортировать");
-        QTest::newRow("text") << QStringLiteral("notes.txt") << QByteArray("text")
+        QTest::newRow("broken style")
+            << QStringLiteral("look.JSON") << QByteArray("{\"format\": ") << QStringLiteral("styles")
+            << QStringLiteral("Не удалось импортировать");
+        QTest::newRow("text") << QStringLiteral("notes.txt") << QByteArray("text") << QStringLiteral("face")
                               << QStringLiteral("Для текстуры нужна картинка или видео.");
     }
     void aDroppedFileNothingTakesIsRefused() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, tab);
         QFETCH(QString, message);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         preferences_->setSidebarTab(QStringLiteral("face"));
-        QVERIFY(!dropOnPreview({fileIn(dir, name.toUtf8().constData(), content)}));
-        QCOMPARE(preferences_->sidebarTab(), QStringLiteral("face"));
+        QCOMPARE(dropOnPreview({fileIn(dir, name.toUtf8().constData(), content)}),
+                 tab != QStringLiteral("face"));
+        QCOMPARE(preferences_->sidebarTab(), tab);
+        QTRY_VERIFY_WITH_TIMEOUT(!model_->isLibraryBusy(), test::kDeadlineMs);
         QVERIFY2(model_->errorMessage().startsWith(message), qPrintable(model_->errorMessage()));
         QCOMPARE(model_->textureFile(), QString());
     }

@@ -21,7 +21,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace tavrilo;
@@ -334,6 +336,36 @@ private slots:
         QTest::mouseClick(settings, Qt::LeftButton, {}, test::centreOf(restart));
         QCOMPARE(starts, 1);
         QCOMPARE(openAtStart, 0);
+    }
+
+    // The restart writes the store before the new instance starts: it reads the language just chosen
+    // and a change made a moment before the click, which the store had not written yet.
+    void theNewInstanceReadsEveryChangeMadeBeforeTheRestart() {
+        const std::filesystem::path file =
+            folder_.filePath(QStringLiteral("prefs/defaults.json")).toStdString();
+        defaults_ = std::make_shared<platform::UserDefaults>(file);
+        defaults_->set("QLUpdateURL", server_->url().toStdString());
+        defaults_->set("guideClosed", true);
+        std::optional<std::string> language;
+        std::optional<std::int64_t> bars;
+        ViewPreferences::Relaunch relaunch;
+        relaunch.startInstance = [&] {
+            const platform::UserDefaults atStart(file);
+            language = atStart.stringValue("appLanguage");
+            bars = atStart.integerValue("cinemaBars");
+            return true;
+        };
+        openWindow(std::move(relaunch));
+        if (QTest::currentTestFailed()) return;
+        QQuickWindow* settings = settingsWindow();
+        QVERIFY(settings);
+        chooseLanguage(child(settings->contentItem(), "languagePicker"), QStringLiteral("en"));
+        QQuickItem* restart = child(settings->contentItem(), "restartButton");
+        QTRY_VERIFY_WITH_TIMEOUT(restart->isVisible() && restart->width() > 0, kDeadlineMs);
+        model_->setCinemaBars(2);
+        QTest::mouseClick(settings, Qt::LeftButton, {}, test::centreOf(restart));
+        QCOMPARE(language.value_or("?"), std::string("en"));
+        QCOMPARE(bars.value_or(-1), std::int64_t(2));
     }
 
     // The settings window stands on its own: closing the main window while it is open leaves the

@@ -236,7 +236,7 @@ private slots:
         QVariant style = AppModel::styleEntry(model_->styles().back());
         QMetaObject::invokeMethod(tab_, "exportStyle", Q_ARG(QVariant, style));
         QCOMPARE(panels_.proposedNames, QStringList{u8("Моё.json")});
-        QVERIFY(QFile::exists(target));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), kDeadlineMs);
 
         // The look's LUT with no style and none applied is proposed as "Tavrilo.cube".
         panels_.answer = folder_->filePath("out/look.cube");

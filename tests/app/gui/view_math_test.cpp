@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace tavrilo;
 
@@ -44,6 +45,71 @@ private slots:
         QCOMPARE(GradientSliderMath::thumbOffset(-100, 218, -100, 100), 0.0);
         QCOMPARE(GradientSliderMath::thumbOffset(0, 218, -100, 100), 100.0);
         QCOMPARE(GradientSliderMath::thumbOffset(150, 218, 0, 100), 300.0);
+    }
+
+    // The keys of a focused slider: a page is a tenth of the range in whole steps, never less than a
+    // step, and no key goes past an end.
+    void keysMoveTheValue_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("right") << int(Qt::Key_Right) << 0.0 << -100.0 << 100.0 << 1.0 << 1.0;
+        QTest::newRow("up") << int(Qt::Key_Up) << 0.0 << -100.0 << 100.0 << 1.0 << 1.0;
+        QTest::newRow("left") << int(Qt::Key_Left) << 0.0 << -100.0 << 100.0 << 1.0 << -1.0;
+        QTest::newRow("down") << int(Qt::Key_Down) << 0.0 << -100.0 << 100.0 << 1.0 << -1.0;
+        QTest::newRow("page up, range 200") << int(Qt::Key_PageUp) << 5.0 << -100.0 << 100.0 << 1.0 << 25.0;
+        QTest::newRow("page down, range 100") << int(Qt::Key_PageDown) << 50.0 << 0.0 << 100.0 << 1.0 << 40.0;
+        // 0 … 359: a tenth is 35.9, 36 whole steps.
+        QTest::newRow("page up over hues") << int(Qt::Key_PageUp) << 0.0 << 0.0 << 359.0 << 1.0 << 36.0;
+        // 0 … 4: a tenth is under one step, so a page is one step.
+        QTest::newRow("short range page") << int(Qt::Key_PageUp) << 1.0 << 0.0 << 4.0 << 1.0 << 2.0;
+        // Steps of 5 over 0 … 100: a page is two steps.
+        QTest::newRow("page of coarse steps") << int(Qt::Key_PageUp) << 0.0 << 0.0 << 100.0 << 5.0 << 10.0;
+        QTest::newRow("home") << int(Qt::Key_Home) << 30.0 << -100.0 << 100.0 << 1.0 << -100.0;
+        QTest::newRow("end") << int(Qt::Key_End) << 30.0 << -100.0 << 100.0 << 1.0 << 100.0;
+        QTest::newRow("stops at the top") << int(Qt::Key_PageUp) << 95.0 << 0.0 << 100.0 << 1.0 << 100.0;
+        QTest::newRow("stops at the bottom")
+            << int(Qt::Key_Left) << -100.0 << -100.0 << 100.0 << 1.0 << -100.0;
+    }
+    void keysMoveTheValue() {
+        QFETCH(int, key);
+        QFETCH(double, value);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(double, step);
+        QFETCH(double, expected);
+        QCOMPARE(GradientSliderMath::afterKey(key, value, lower, upper, step),
+                 std::optional<double>(expected));
+    }
+    void otherKeysMoveNothing() {
+        QVERIFY(!GradientSliderMath::afterKey(Qt::Key_A, 0, -100, 100));
+        QVERIFY(!GradientSliderMath::afterKey(Qt::Key_Tab, 0, -100, 100));
+        QVERIFY(!GradientSliderMath::afterKey(Qt::Key_Right, 0, 0, 100, 0)); // no step
+    }
+
+    // A view 300 long over content 1000 long, with 12 beside the item.
+    void scrollingRevealsAnItem_data() {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("itemStart");
+        QTest::addColumn<double>("itemLength");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("already shown") << 100.0 << 200.0 << 30.0 << 100.0;
+        QTest::newRow("below: its end comes to the view's end") << 0.0 << 500.0 << 30.0 << 242.0;
+        QTest::newRow("above: its start comes to the view's start") << 400.0 << 200.0 << 30.0 << 188.0;
+        QTest::newRow("partly below") << 0.0 << 280.0 << 30.0 << 22.0;
+        QTest::newRow("longer than the view: its start first") << 0.0 << 500.0 << 400.0 << 488.0;
+        QTest::newRow("never before the content") << 50.0 << 4.0 << 30.0 << 0.0;
+        QTest::newRow("never past the content") << 0.0 << 980.0 << 20.0 << 700.0;
+    }
+    void scrollingRevealsAnItem() {
+        QFETCH(double, offset);
+        QFETCH(double, itemStart);
+        QFETCH(double, itemLength);
+        QFETCH(double, expected);
+        QCOMPARE(ScrollMath::revealedOffset(offset, 300, itemStart, itemLength, 1000, 12), expected);
     }
 
     void displayedText_data() {

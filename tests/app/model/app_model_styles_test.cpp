@@ -6,6 +6,7 @@
 #include "app/model/tool_catalogue.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
+#include "tests/core/style/style_edge.h"
 #include "tests/support/app_model_fixture.h"
 #include "tests/support/russian_messages.h"
 
@@ -382,6 +383,7 @@ private slots:
         writeText(f.outside() / "trip.json", text);
 
         model.importStyle(QString::fromStdString((f.outside() / "trip.json").string()));
+        QTRY_VERIFY(!model.isLibraryBusy());
         QVERIFY2(model.errorMessage().isEmpty(), qPrintable(model.errorMessage()));
         const auto trip = f.styleNamed("Поездка");
         QVERIFY(trip);
@@ -398,12 +400,14 @@ private slots:
         const fs::path exported = f.root() / "Shared" / "trip.json";
         fs::create_directories(exported.parent_path());
         model.exportStyle(AppModel::styleEntry(*trip), QString::fromStdString(exported.string()));
+        QTRY_VERIFY(!model.isLibraryBusy());
         QVERIFY2(model.errorMessage().isEmpty(), qPrintable(model.errorMessage()));
         model.resetStyle();
         model.remove(*trip);
         QVERIFY(!f.styleNamed("Поездка"));
 
         model.importStyle(QString::fromStdString(exported.string()));
+        QTRY_VERIFY(!model.isLibraryBusy());
         const auto again = f.styleNamed("Поездка");
         QVERIFY(again);
         model.apply(*again, false);
@@ -536,6 +540,8 @@ private slots:
                                        << "LUT не импортирован: ";
         QTest::newRow("full disk on save") << "fullDisk"
                                            << "Стиль не сохранён: ";
+        QTest::newRow("a name the reader would not take") << "longName"
+                                                          << "Стиль не сохранён: Название длиннее ";
         QTest::newRow("full disk on export") << "fullDiskExport"
                                              << "Не удалось экспортировать: ";
     }
@@ -560,13 +566,16 @@ private slots:
         if (kind == "notAStyle") {
             writeText(file, R"({"hello": "world"})");
             model.importStyle(QString::fromStdString(file.string()));
+            QTRY_VERIFY(!model.isLibraryBusy());
         } else if (kind == "truncated") {
             writeText(file, good.substr(0, good.size() / 2));
             model.importStyle(QString::fromStdString(file.string()));
+            QTRY_VERIFY(!model.isLibraryBusy());
         } else if (kind == "hugeStyle") {
             writeText(file, good);
             fs::resize_file(file, app::kMaxStyleFileBytes + 1);
             model.importStyle(QString::fromStdString(file.string()));
+            QTRY_VERIFY(!model.isLibraryBusy());
         } else if (kind == "badCube") {
             writeText(file, "LUT_3D_SIZE 2\n0 0 0\n0 zero 0\n");
             model.importLUT(QString::fromStdString(file.string()));
@@ -579,6 +588,8 @@ private slots:
             model.importLUT(QString::fromStdString(file.string()));
         } else if (kind == "fullDisk") {
             withFullDisk([&] { model.saveStyle(QStringLiteral("Никогда")); });
+        } else if (kind == "longName") {
+            model.saveStyle(QString(4097, QLatin1Char('n')));
         } else if (kind == "fullDiskExport") {
             writeText(file, "the old export");
             withFullDisk([&] { model.exportLUT(std::nullopt, file); });
@@ -683,6 +694,7 @@ private slots:
         writeText(f.outside() / "grain.png", "not looked at");
         writeText(f.outside() / "notes.txt", "text");
         QCOMPARE(model.openDroppedFile(url("trip.JSON")), QStringLiteral("styles"));
+        QTRY_VERIFY(!model.isLibraryBusy());
         QVERIFY(f.styleNamed("Поездка"));
         QVERIFY(!model.appliedStyle());
         QCOMPARE(model.errorMessage(), QString());
@@ -693,11 +705,65 @@ private slots:
         QCOMPARE(model.textureFile(), QString::fromStdString((f.outside() / "grain.png").string()));
         QCOMPARE(model.errorMessage(), QString());
 
-        QCOMPARE(model.openDroppedFile(url("broken.json")), QString());
+        // A style's import goes on after the drop: the styles tab shows how it ends.
+        QCOMPARE(model.openDroppedFile(url("broken.json")), QStringLiteral("styles"));
+        QTRY_VERIFY(!model.isLibraryBusy());
         QVERIFY(model.errorMessage().startsWith(QStringLiteral("Не удалось импортировать")));
         QCOMPARE(model.openDroppedFile(url("notes.txt")), QString());
         QCOMPARE(model.errorMessage(), QStringLiteral("Для текстуры нужна картинка или видео."));
         QCOMPARE(model.textureFile(), QString::fromStdString((f.outside() / "grain.png").string()));
+    }
+
+    // Applying the largest style the reader takes, editing it and saving it as a new style, through
+    // the real engine: the saved style and the stored look both read again.
+    void anEditOfTheLargestStyleTheReaderTakesSavesAStyleThatReads() {
+        const nlohmann::ordered_json style = {
+            {"format", "quillet.style"}, {"version", 2}, {"name", "Edge"}, {"params", {{"contrast", 10}}}};
+        Fixture f;
+        writeText(f.styles() / "EDGE.json", test::withElements(style, test::largestAcceptedElements(style)));
+        AppModel& model = f.make();
+        QVERIFY(f.styleNamed("Edge"));
+        model.apply(*f.styleNamed("Edge"), false);
+        model.setValue(30, QStringLiteral("saturation"));
+        model.saveStyle(QStringLiteral("Saved"));
+        QCOMPARE(model.errorMessage(), QString());
+        const auto saved = f.styleNamed("Saved");
+        QVERIFY(saved);
+        QCOMPARE(QLStyleFile::nameOfStyleJSON(readText(saved->url), nullptr),
+                 std::optional<std::string>("Saved"));
+        const auto stored = f.defaults->stringValue("currentStyle");
+        QVERIFY(stored && QLStyleFile::lookOfStyleJSON(*stored));
+        model.resetStyle();
+        model.apply(*saved, false);
+        QCOMPARE(engineValue(model, "saturation"), 30);
+        QCOMPARE(engineValue(model, "contrast"), 10);
+    }
+
+    // Import and export run on the library's worker: the call returns at once, busy, and the list or
+    // the file follows; jobs asked one after another keep the busy state between them and end in order.
+    void importAndExportRunOffTheWindowsThreadWhileBusy() {
+        Fixture f;
+        AppModel& model = f.make();
+        writeText(f.outside() / "trip.json", lookText(model, {{"saturation", 9}}, "Поездка"));
+        QSignalSpy busy(&model, &AppModel::libraryBusyChanged);
+        const auto file = QString::fromStdString((f.outside() / "trip.json").string());
+        model.importStyle(file);
+        model.importStyle(file);
+        QVERIFY(model.isLibraryBusy());
+        QVERIFY(!f.styleNamed("Поездка")); // not yet listed: the window's thread did no file work
+        QTRY_VERIFY(!model.isLibraryBusy());
+        QCOMPARE(busy.count(), 2);
+        QVERIFY(f.styleNamed("Поездка"));
+        QVERIFY(f.styleNamed("Поездка (2)")); // the second import is not a second identical row
+        QCOMPARE(model.errorMessage(), QString());
+
+        const fs::path exported = f.outside() / "out.json";
+        model.exportStyle(AppModel::styleEntry(*f.styleNamed("Поездка")),
+                          QString::fromStdString(exported.string()));
+        QVERIFY(model.isLibraryBusy());
+        QTRY_VERIFY(!model.isLibraryBusy());
+        QCOMPARE(QLStyleFile::nameOfStyleJSON(readText(exported), nullptr),
+                 std::optional<std::string>("Поездка"));
     }
 
     // A LUT change while a style is applied makes the look unsaved but keeps the way back.

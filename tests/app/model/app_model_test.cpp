@@ -3,12 +3,14 @@
 // with a real engine.
 #include "app/model/app_model.h"
 #include "app/model/held_notice.h"
+#include "app/model/preferences_room.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 #include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/platform/video/camera_file_cases.h"
 #include "tests/support/hostile_json.h"
+#include "tests/support/no_free_descriptor.h"
 #include "tests/support/russian_messages.h"
 
 #include <QDir>
@@ -429,6 +431,7 @@ private slots:
         QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
         QVERIFY(!fixture.defaults->contains("currentStyle")); // kept aside beside the preferences
         model.importStyle(QString::fromStdString((root / "Styles" / "A1B2.json").string()));
+        QTRY_VERIFY(!model.isLibraryBusy());
         QCOMPARE(
             model.errorMessage(),
             QStringLiteral("Не удалось импортировать: Стиль слишком большой: в нём больше 20000 элементов"));
@@ -467,6 +470,75 @@ private slots:
         QVERIFY(!fixture.defaults->set("notes", std::string(platform::UserDefaults::kMaxFileBytes, 'b')));
         model.refreshStatus();
         QVERIFY(model.errorMessage().isEmpty()); // once, not on every refusal of the same
+    }
+
+    // A preferences file that other keys fill leaves the model's own settings no room: it is set aside
+    // at the start, told once, and every setting the user then changes is kept.
+    void aFileFilledByOtherKeysIsSetAsideAndTheSettingsAreKept_data() {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray keys = "{";
+        for (int i = 0; i < 99'999; ++i)
+            keys += (i == 0 ? "\"k" : ",\"k") + QByteArray::number(i) + "\":1";
+        QTest::newRow("99,999 keys") << keys + "}";
+        // {"notes": "<n letters>"} is n + 18 bytes as the store writes it: 8 bytes under the limit.
+        QTest::newRow("8 bytes under the limit written back")
+            << "{\"notes\":\"" + QByteArray(qsizetype(platform::UserDefaults::kMaxFileBytes) - 26, 'a') +
+                   "\"}";
+    }
+    void aFileFilledByOtherKeysIsSetAsideAndTheSettingsAreKept() {
+        QFETCH(QByteArray, content);
+        Fixture fixture({}, false);
+        const std::filesystem::path folder =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
+        std::filesystem::create_directories(folder);
+        QVERIFY(platform::atomicWrite(folder / "defaults.json", content.toStdString()).ok);
+        fixture.defaults =
+            std::make_shared<platform::UserDefaults>(folder / "defaults.json", preferencesRoom());
+        AppModel& model = fixture.make();
+        model.setCinemaBars(2);
+        model.setTextureAmount(30);
+        model.refreshStatus();
+        QVERIFY2(model.errorMessage().startsWith(QStringLiteral("Проблема с настройками: файл «")) &&
+                     model.errorMessage().contains(QStringLiteral("отложен как")),
+                 qPrintable(model.errorMessage()));
+        fixture.defaults->flush();
+        const platform::UserDefaults reread(folder / "defaults.json", preferencesRoom());
+        QCOMPARE(reread.refusal(), std::string());
+        QCOMPARE(reread.integerValue("cinemaBars").value_or(-1), std::int64_t(2));
+        QCOMPARE(reread.doubleValue("textureAmount").value_or(-1), 30.0);
+    }
+
+    // A preferences file that merely could not be read stays as it is, never written over, and the
+    // window says so once; the settings work on in memory.
+    void aFileThatCouldNotBeReadIsLeftAndToldOnce() {
+        Fixture fixture({}, false);
+        const std::filesystem::path folder =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
+        std::filesystem::create_directories(folder);
+        const std::string content = "{\"cinemaBars\": 1}";
+        QVERIFY(platform::atomicWrite(folder / "defaults.json", content).ok);
+        {
+            const test::NoFreeDescriptor noMoreFiles;
+            QVERIFY(noMoreFiles);
+            fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json");
+        }
+        AppModel& model = fixture.make();
+        model.refreshStatus();
+        const QString told = model.errorMessage();
+        QVERIFY2(told.startsWith(QStringLiteral("Проблема с настройками: файл «%1» не прочитан")
+                                     .arg(QString::fromStdString((folder / "defaults.json").string()))),
+                 qPrintable(told));
+        model.setErrorMessage({});
+        model.setCinemaBars(2);
+        QCOMPARE(model.cinemaBars(), 2);
+        fixture.defaults->flush();
+        model.refreshStatus();
+        QVERIFY2(model.errorMessage().isEmpty(), qPrintable(model.errorMessage()));
+        const auto read = platform::readFile(folder / "defaults.json");
+        QVERIFY(read.ok);
+        QCOMPARE(read.bytes, content);
+        QCOMPARE(QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("defaults.json")});
     }
 
     // A store that cannot write says so once in the error line, with the reason; once a change is

@@ -2,6 +2,7 @@
 // own and a real engine (stand-in kernels) whose textures folder is the test's.
 #include "app/model/app_model.h"
 #include "tests/support/app_model_fixture.h"
+#include "tests/support/hostile_pictures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -247,6 +248,26 @@ private slots:
         model.engine()->textureLayer()->waitForLoads();
         model.refreshStatus();
         QVERIFY(model.live()->textureNotice().isEmpty());
+    }
+
+    // A picture the reader refuses is told with the reader's own reason, in the interface's language.
+    void aRefusedPictureIsReportedWithTheReadersReason() {
+        Fixture fixture;
+        AppModel& model = fixture.make();
+        // 6,000 rows of a filter byte and 10,000 pixels of three 16-bit samples: 360,006,000 bytes.
+        const std::vector<std::uint8_t> png = test::flatPng(10'000, 6'000);
+        const fs::path deep = fixture.root() / "deep.png";
+        QFile file(QString::fromStdString(deep.string()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(png.data()), qint64(png.size()));
+        file.close();
+        QVERIFY(model.useTextureFile(deep));
+        model.engine()->textureLayer()->waitForLoads();
+        model.refreshStatus();
+        QCOMPARE(
+            model.live()->textureNotice(),
+            QString::fromUtf8("Картинка не открылась: в PNG 360 МБ данных пикселей, больше 300 МБ, которые "
+                              "успевают раскодироваться"));
     }
 
     // The start-up lists a stored file texture among my textures whether or not there is an engine.

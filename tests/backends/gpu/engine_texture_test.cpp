@@ -148,7 +148,7 @@ TEST_F(EngineTexture, NoAmountOrABrokenFileLeavesTheFrameAsItWas) {
     EXPECT_NE(run(), plain);
     useTexture(5, (folder / "broken.png").string());
     EXPECT_EQ(run(), plain);
-    EXPECT_EQ(said(engine->textureNotice()), std::optional<std::string>(QLTextureLayer::kPictureNotice));
+    EXPECT_EQ(said(engine->textureNotice()), std::optional<std::string>(QLTextureLayer::pictureNotice().logText()));
     EXPECT_FALSE(engine->textureIsVideo());
     useTexture(8, std::nullopt); // the KESTAN clip is not in this textures folder
     EXPECT_EQ(run(), plain);

@@ -230,6 +230,9 @@ FaceDetector squaresNearAndFar(FakeModel*& farSeen) {
     return FaceDetector(std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f)), std::move(far));
 }
 
+// A mesh that takes every face for one.
+const FaceDetector::Confirmation everyFace = [](const FaceBox&) { return true; };
+
 } // namespace
 
 // A face the near detector finds over the whole frame is the answer: the far one does not run.
@@ -252,7 +255,7 @@ TEST(FaceDetector, ASearchWithoutAFaceLooksFarOnEveryThirdFrame) {
     const auto small = squareOnBlack(100, 200, 60);
     FakeModel* farSeen = nullptr;
     FaceDetector detector = squaresNearAndFar(farSeen);
-    std::vector<FaceBox> faces;
+    std::optional<FaceBox> face;
     std::string error;
     const struct {
         const tavrilo::platform::PixelBuffer* frame;
@@ -262,10 +265,71 @@ TEST(FaceDetector, ASearchWithoutAFaceLooksFarOnEveryThirdFrame) {
                     {small.get(), 2, true},  {empty.get(), 3, false}, {small.get(), 3, false},
                     {small.get(), 3, false}, {small.get(), 4, true}};
     for (const auto& s : searches) {
-        ASSERT_TRUE(detector.search(FramePicture(*s.frame, fullRange709()), faces, error)) << error;
+        ASSERT_TRUE(detector.search(FramePicture(*s.frame, fullRange709()), everyFace, face, error)) << error;
         EXPECT_EQ(farSeen->runs, s.farRuns);
-        EXPECT_EQ(faces.size(), s.found ? 1u : 0u);
+        EXPECT_EQ(face.has_value(), s.found);
     }
+}
+
+// A face the mesh refuses (here: any left of the middle) is remembered where it stood: the searches
+// after it neither look at it close up nor ask about it again, and count as finding nothing, so the
+// far look keeps its rhythm; the same pattern elsewhere is still looked at and taken. After a while
+// the refused place is looked at again.
+TEST(FaceDetector, AFaceTheMeshRefusesIsLeftAloneForAWhile) {
+    const auto refusedPlace = squareOnBlack(100, 200, 60);
+    const auto elsewhere = squareOnBlack(400, 100, 60);
+    auto nearModel = std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f));
+    FakeModel* nearSeen = nearModel.get();
+    auto farModel = std::make_unique<FakeModel>(256, squareDetector(256));
+    FakeModel* farSeen = farModel.get();
+    FaceDetector detector(std::move(nearModel), std::move(farModel));
+    int asked = 0;
+    const FaceDetector::Confirmation rightHalfOnly = [&](const FaceBox& face) {
+        ++asked;
+        return face.center.x > 320.0f;
+    };
+    auto search = [&](const tavrilo::platform::PixelBuffer& frame) {
+        std::optional<FaceBox> face;
+        std::string error;
+        EXPECT_TRUE(detector.search(FramePicture(frame, fullRange709()), rightHalfOnly, face, error))
+            << error;
+        return face;
+    };
+    const struct {
+        const tavrilo::platform::PixelBuffer* frame;
+        int farRuns;  // after the search
+        int closeUps; // in the search
+        int asked;    // after the search
+        bool found;
+    } searches[] = {
+        {refusedPlace.get(), 1, 1, 1, false}, // found far away, confirmed close up, refused
+        {refusedPlace.get(), 1, 0, 1, false}, // the near look only
+        {refusedPlace.get(), 1, 0, 1, false},
+        {refusedPlace.get(), 2, 0, 1, false}, // the far look sees it again: no close-up, no question
+        {elsewhere.get(), 2, 0, 1, false},    // the near look only: the refusal counted as no face
+        {elsewhere.get(), 2, 0, 1, false},
+        {elsewhere.get(), 3, 1, 2, true},
+    };
+    int number = 0;
+    for (const auto& s : searches) {
+        SCOPED_TRACE(testing::Message() << "search " << ++number);
+        const int nearBefore = nearSeen->runs;
+        EXPECT_EQ(search(*s.frame).has_value(), s.found);
+        EXPECT_EQ(farSeen->runs, s.farRuns);
+        EXPECT_EQ(nearSeen->runs - nearBefore, 1 + s.closeUps);
+        EXPECT_EQ(asked, s.asked);
+    }
+    // Remembered for kRefusedSearches searches after the refusal, then asked about at the next far look.
+    while (number < 1 + FaceDetector::kRefusedSearches) {
+        ++number;
+        search(*refusedPlace);
+        ASSERT_EQ(asked, 2) << "search " << number;
+    }
+    while (asked == 2 && number < 1 + FaceDetector::kRefusedSearches + FaceDetector::kFarLookEvery) {
+        ++number;
+        search(*refusedPlace);
+    }
+    EXPECT_EQ(asked, 3);
 }
 
 TEST(CropOf, TheBoxesCentreWidthAndEyes) {

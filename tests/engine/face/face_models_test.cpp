@@ -3,6 +3,7 @@
 #include "core/face/makeup_shape.h"
 #include "engine/face/ql_face_tracking.h"
 #include "engine/neural/onnx_model.h"
+#include "engine/perception/ql_perception.h"
 #include "platform/files/files.h"
 #include "platform/gpu/device.h"
 #include "shaders/kernels/frame_kernels.h"
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+
+#include <unistd.h>
 
 using namespace qlet::face;
 using namespace facetest;
@@ -195,6 +198,37 @@ TEST_F(FaceModels, TrackingFollowsThePanLosesTheFaceAndFindsItAgain) {
     EXPECT_NEAR(back->landmarks[Landmarks::leftPupil][0].x, 143.0f, 3.0f);
     EXPECT_NEAR(back->landmarks[Landmarks::rightPupil][0].x, 187.0f, 3.0f);
     EXPECT_FLOAT_EQ(back->visibility, 1.0f);
+}
+
+// Without the far detector, faces near the camera still get their points, and the log says that faces
+// far from it will not be found.
+TEST_F(FaceModels, WithoutTheFarDetectorANearFaceStillGetsItsPoints) {
+    const std::filesystem::path nearOnly =
+        std::filesystem::temp_directory_path() / ("face-models-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(nearOnly);
+    for (const char* name : {"blazeface.onnx", "facemesh.onnx", "iris.onnx"})
+        std::filesystem::create_symlink(folder / name, nearOnly / name);
+    testing::internal::CaptureStderr();
+    {
+        QLFaceTracking::Options options;
+        options.loadModel = qlet::neural::loadOnnxModel;
+        options.modelsFolder = nearOnly;
+        QLFaceTracking tracking(std::move(options));
+        for (int n = 0; n < 3; ++n) {
+            tracking.offerFrame(picture, fullRange709(), n / 30.0, 10.0);
+            tracking.waitUntilIdle();
+        }
+        EXPECT_FALSE(tracking.meshFailure().has_value());
+        EXPECT_TRUE(tracking.faceFound());
+        const auto face = tracking.pointsAtTime(2 / 30.0);
+        EXPECT_TRUE(face.has_value());
+        if (face) {
+            EXPECT_NEAR(face->landmarks[Landmarks::leftPupil][0].x, 203.0f, 3.0f);
+        }
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(nearOnly);
+    EXPECT_NE(log.find("faces far from the camera will not be found"), std::string::npos) << log;
 }
 
 // The head turned in code: the face taken as a vertical cylinder of radius 60 pixels about x 226 (the
@@ -440,6 +474,191 @@ TEST_F(FaceModels, NoFaceWhereThereIsNone) {
                 << width << " × " << height << (background ? ", coffee" : ", grey") << ": " << boxes.size()
                 << " faces, the first at " << boxes[0].center.x << ", " << boxes[0].center.y;
         }
+}
+
+// ---- no face where there is none ----
+
+namespace {
+
+// A deep-sky photograph's kind of picture, `width` × `height`: many small stars and galaxies on black,
+// soft round or oval blobs of a few pixels, white, orange or blue. Drawn as a field of about one
+// object per 200 square pixels at `scale` 1 and shown `scale` times larger, so one field looks the same
+// at every scale, its objects only larger and fewer per pixel. With `galaxy` above 0, a large bright
+// orange galaxy stands in the middle: a core of that radius (pixels, one standard deviation) in a glow
+// `glow` times as wide. Round, skin-coloured and flecked with stars, such a galaxy passes the face
+// detectors' looks at some sizes. The same `seed` draws the same field.
+RgbPicture starField(int width, int height, float scale, unsigned seed, float galaxy = 0, float glow = 0) {
+    std::uint32_t state = seed * 2654435761u + 1u;
+    auto uniform = [&state] { // 0..1
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    std::vector<float> light(std::size_t(width) * std::size_t(height) * 3, 0.0f);
+    auto add = [&](float x, float y, float size, float stretch, float turn, float brightness, Rgb colour) {
+        const int reach = int(std::ceil(3.0f * size * stretch));
+        const float c = std::cos(turn), s = std::sin(turn);
+        for (int py = std::max(int(y) - reach, 0); py <= std::min(int(y) + reach, height - 1); ++py)
+            for (int px = std::max(int(x) - reach, 0); px <= std::min(int(x) + reach, width - 1); ++px) {
+                const float dx = float(px) + 0.5f - x, dy = float(py) + 0.5f - y;
+                const float u = (c * dx + s * dy) / stretch, v = -s * dx + c * dy;
+                const float w = brightness * std::exp(-0.5f * (u * u + v * v) / (size * size));
+                float* p = &light[(std::size_t(py) * std::size_t(width) + std::size_t(px)) * 3];
+                p[0] += w * colour.r;
+                p[1] += w * colour.g;
+                p[2] += w * colour.b;
+            }
+    };
+    const int count = int(float(width) * float(height) / (200.0f * scale * scale));
+    const Rgb colours[] = {
+        {1.0f, 0.95f, 0.9f}, {1.0f, 0.7f, 0.45f}, {0.65f, 0.75f, 1.0f}, {1.0f, 0.5f, 0.4f}};
+    for (int i = 0; i < count; ++i) {
+        const float x = uniform() * float(width), y = uniform() * float(height);
+        // Mostly points, now and then a larger galaxy: sizes fall off as a power.
+        const float size = scale * (0.5f + 4.0f * std::pow(uniform(), 6.0f));
+        const float stretch = 1.0f + 2.0f * uniform() * uniform(), turn = 3.14159f * uniform();
+        const float brightness = 0.3f + 2.5f * std::pow(uniform(), 3.0f);
+        add(x, y, size, stretch, turn, brightness, colours[std::size_t(uniform() * 3.999f)]);
+    }
+    if (galaxy > 0.0f) {
+        const Rgb orange{1.0f, 0.72f, 0.5f};
+        const float x = 0.5f * float(width), y = 0.5f * float(height), tall = 1.0f / 1.1f;
+        add(x, y, galaxy * tall, 1.1f, 0.0f, 1.6f, orange);
+        add(x, y, glow * galaxy * tall, 1.1f, 0.0f, 0.55f, orange);
+    }
+    RgbPicture picture{width, height, std::vector<std::uint8_t>(light.size())};
+    for (std::size_t i = 0; i < light.size(); ++i)
+        picture.pixels[i] = std::uint8_t(std::lround(std::min(light[i], 1.0f) * 255.0f));
+    return picture;
+}
+
+// A grey frame with `texture` shown at (left, top), pixel for pixel.
+std::shared_ptr<tavrilo::platform::PixelBuffer> onGrey(int width, int height, const RgbPicture& texture,
+                                                       int left, int top) {
+    return makeFrame(width, height, [&](int x, int y) {
+        const int tx = x - left, ty = y - top;
+        if (tx < 0 || ty < 0 || tx >= texture.width || ty >= texture.height) return Rgb{0.5f, 0.5f, 0.5f};
+        const std::uint8_t* p =
+            texture.pixels.data() + (std::size_t(ty) * std::size_t(texture.width) + std::size_t(tx)) * 3;
+        return Rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Perception as the engine makes it, on the installed detectors and face mesh, without a person
+// network; every offer starts an analysis.
+class PerceptionOnTheModels {
+public:
+    explicit PerceptionOnTheModels(const std::filesystem::path& folder) {
+        auto loader = [folder](const char* name) {
+            return [file = folder / name](std::string& error) {
+                return qlet::neural::loadOnnxModel(file, error);
+            };
+        };
+        QLPerception::Options options;
+        options.loadFaceDetector = loader("blazeface.onnx");
+        options.loadFarFaceDetector = loader("blazeface-back.onnx");
+        options.loadFaceMesh = loader("facemesh.onnx");
+        options.clock = [this] { return clock_; };
+        perception_ =
+            std::make_unique<QLPerception>(tavrilo::gpu::cpu::Device::create({2, nullptr}), options);
+    }
+    QLPerception& analyse(const std::shared_ptr<tavrilo::platform::PixelBuffer>& frame) {
+        clock_ += 1.0;
+        qls::PipelineUniforms uniforms{};
+        uniforms.exposureGain = 1;
+        uniforms.whiteBalance =
+            qls::float3x3(qls::float3(1, 0, 0), qls::float3(0, 1, 0), qls::float3(0, 0, 1));
+        perception_->offerFrame(frame, fullRange709(), uniforms, nullptr, nullptr);
+        perception_->waitForIdle();
+        return *perception_;
+    }
+
+private:
+    double clock_ = 100.0;
+    std::unique_ptr<QLPerception> perception_;
+};
+
+struct Faceless {
+    const char* name;
+    std::function<RgbPicture()> texture;
+    int left, top; // where it stands in the grey 1280 × 720 frame
+};
+
+} // namespace
+
+// Pictures without a face, of fine textures with eye-like spots (a deep-sky picture's stars and
+// galaxies, the package's gravel) at several scales in a grey 1280 × 720 frame, as a camera
+// shows a picture held up to it. Over several analyses neither perception nor the tracker finds a face:
+// no face box, no skin samples, the skin model as it was, no tracked face.
+TEST_F(FaceModels, NoFaceInFineTexturesAtAnyScale) {
+    const auto gravel = readPicture("/usr/lib/python3/dist-packages/skimage/data/gravel.png");
+    ASSERT_TRUE(gravel);
+    // The galaxies of 10 to 16 pixels' core among stars are what passed the detectors' looks (score
+    // 0.71 to 0.74 close up) while the face mesh gave them at most 0.03.
+    const Faceless cases[] = {
+        {"stars", [] { return starField(640, 360, 1.0f, 1); }, 320, 180},
+        {"stars, twice as large", [] { return starField(640, 360, 2.0f, 2); }, 320, 180},
+        {"stars, half as large", [] { return starField(320, 360, 0.5f, 3); }, 640, 180},
+        {"stars filling the frame", [] { return starField(1280, 720, 1.0f, 4); }, 0, 0},
+        {"a galaxy of 16 pixels among stars", [] { return starField(640, 360, 1.0f, 3, 8.0f, 2.0f); }, 320,
+         180},
+        {"the same lower right", [] { return starField(640, 360, 1.0f, 3, 8.0f, 2.0f); }, 480, 280},
+        {"a galaxy of 12 pixels", [] { return starField(640, 360, 1.0f, 3, 6.0f, 4.0f); }, 320, 180},
+        {"a galaxy of 10 pixels", [] { return starField(640, 360, 1.0f, 1, 5.0f, 2.0f); }, 320, 180},
+        {"gravel", [&] { return *gravel; }, 700, 100},
+    };
+    for (const Faceless& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frame = onGrey(1280, 720, c.texture(), c.left, c.top);
+        PerceptionOnTheModels perception(folder);
+        QLFaceTracking::Options options;
+        options.loadModel = qlet::neural::loadOnnxModel;
+        QLFaceTracking tracking(std::move(options));
+        for (int n = 0; n < 6; ++n) {
+            const QLPerception& seen = perception.analyse(frame);
+            EXPECT_FALSE(seen.faceDetected()) << "analysis " << n;
+            EXPECT_FALSE(seen.faceBox().has_value()) << "analysis " << n;
+            tracking.offerFrame(frame, fullRange709(), n / 30.0, 10.0);
+            tracking.waitUntilIdle();
+            EXPECT_FALSE(tracking.faceFound()) << "frame " << n;
+            EXPECT_EQ(tracking.landmarkConfidence(), 0.0) << "frame " << n;
+        }
+        const QLPerception& seen = perception.analyse(frame);
+        EXPECT_TRUE(seen.faceSamples(nullptr).empty());
+        EXPECT_EQ(seen.skinModel().meanA, qlet::skin::genericSkinModel().meanA);
+        EXPECT_EQ(seen.skinModel().meanB, qlet::skin::genericSkinModel().meanB);
+        EXPECT_FALSE(tracking.pointsAtTime(5 / 30.0).has_value());
+    }
+}
+
+// A small real face (7% of the frame's width) beside the star field whose galaxy fools the detectors
+// is still found by both, within a few analyses, where it is.
+TEST_F(FaceModels, ASmallFaceBesideAStarFieldIsStillFound) {
+    const Placement at{150, 300, 90, 90 * (kFaceBottom - kFaceTop) / (kFaceRight - kFaceLeft)};
+    const auto frame =
+        withFace(*onGrey(1280, 720, starField(640, 360, 1.0f, 3, 8.0f, 2.0f), 320, 180), nullptr, *rgb, at);
+    PerceptionOnTheModels perception(folder);
+    QLFaceTracking::Options options;
+    options.loadModel = qlet::neural::loadOnnxModel;
+    QLFaceTracking tracking(std::move(options));
+    bool perceived = false, tracked = false;
+    for (int n = 0; n < 4 && !(perceived && tracked); ++n) {
+        perceived = perception.analyse(frame).faceDetected();
+        tracking.offerFrame(frame, fullRange709(), n / 30.0, 10.0);
+        tracking.waitUntilIdle();
+        tracked = tracking.faceFound();
+    }
+    EXPECT_TRUE(perceived);
+    EXPECT_TRUE(tracked);
+    const QLPerception& seen = perception.analyse(frame);
+    const auto box = seen.faceBox();
+    ASSERT_TRUE(box.has_value());
+    const float centreX = (box->x + 0.5f * box->width) * 1280, centreY = (box->y + 0.5f * box->height) * 720;
+    EXPECT_NEAR(centreX, at.left + 0.5f * at.width, 0.25f * at.width);
+    EXPECT_NEAR(centreY, at.top + 0.5f * at.height, 0.25f * at.height);
 }
 
 // ---- makeup geometry on the astronaut's landmarks ----

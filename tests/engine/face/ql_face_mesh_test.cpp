@@ -119,6 +119,17 @@ TEST(QLFaceMesh, WithoutIrisesTheIrisModelRests) {
     for (int i = 473; i < 478; ++i)
         expectNear(without[std::size_t(i)], {348, 168});
     EXPECT_FLOAT_EQ(score, 0.93f);
+
+    // A mesh made without an iris model, which only tells faces, answers so even when irises are asked.
+    auto irisless = QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()), nullptr, error);
+    ASSERT_TRUE(irisless) << error;
+    std::vector<float2> alone;
+    score = 0;
+    ASSERT_TRUE(irisless->run(picture, kCrop, alone, score, true));
+    ASSERT_EQ(alone.size(), 478u);
+    for (std::size_t i = 0; i < 478; ++i)
+        expectNear(alone[i], without[i]);
+    EXPECT_FLOAT_EQ(score, 0.93f);
 }
 
 TEST(QLFaceMesh, ShortOrMissingOutputsLeaveThePointsAlone) {
@@ -150,9 +161,9 @@ TEST(QLFaceMesh, ShortOrMissingOutputsLeaveThePointsAlone) {
     }
 }
 
-TEST(QLFaceMesh, NeedsBothModelsTakingSquarePictures) {
+TEST(QLFaceMesh, NeedsTheMeshModelAndModelsTakingSquarePictures) {
     std::string error;
-    EXPECT_FALSE(QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()), nullptr, error));
+    EXPECT_FALSE(QLFaceMesh::create(nullptr, std::make_unique<FakeModel>(64, irisAnswer()), error));
     EXPECT_FALSE(error.empty());
 
     class Wide : public FakeModel {

@@ -177,40 +177,56 @@ TEST_F(Perception, TheTrackedFacesSkinGivesTheModelAndTheFaceBox) {
 
 // While the tracker runs but its face is hidden (visible 0.5 or less, so no face comes with the frame)
 // the face detector looks for the face, so the skin model, its samples and the face box stay with it;
-// a clearly visible tracked face costs no detection.
-TEST_F(Perception, WhileTheTrackedFaceIsHiddenTheDetectorFindsIt) {
-    auto detections = std::make_shared<std::atomic<int>>(0);
-    auto p =
-        make([this](std::string&) { return std::make_unique<test::BrightPersonModel>(control); },
-             [detections](QLPerception::Options& options) {
-                 // The near detector reports the bright person as a face; the far one is not needed.
-                 options.loadFaceDetector = [detections](std::string&) {
-                     return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
-                         128, [detections](std::span<const float> input,
-                                           std::vector<qlet::neural::Tensor>& out, std::string& error) {
-                             detections->fetch_add(1);
-                             return facetest::squareDetector(128)(input, out, error);
-                         }));
-                 };
-             });
-    // The person x 32..96, y 16..128 of a 128 × 128 frame: a 64-pixel face centred at (64, 72).
-    auto buffer = test::personFrame(128, 128, 32, 16, 96, 128);
-    const std::optional<qlet::perception::TrackedFace> hidden;
-    analyse(*p, buffer, &hidden);
-    EXPECT_EQ(detections->load(), 1);
-    EXPECT_TRUE(p->faceDetected());
-    EXPECT_FALSE(p->faceSamples(nullptr).empty());
-    const auto box = p->faceBox();
-    ASSERT_TRUE(box);
-    EXPECT_NEAR(box->x, 32.0f / 128.0f, 0.02);
-    EXPECT_NEAR(box->y, 40.0f / 128.0f, 0.02);
-    EXPECT_NEAR(box->width, 64.0f / 128.0f, 0.02);
+// a clearly visible tracked face costs no detection. What the detector finds counts only when the face
+// mesh takes it for a face: one it refuses gives no box, no samples and no skin model.
+TEST_F(Perception, WhileTheTrackedFaceIsHiddenTheDetectorFindsWhatTheMeshConfirms) {
+    for (const float meshScore : {0.95f, 0.05f}) {
+        SCOPED_TRACE(meshScore);
+        const bool confirmed = meshScore >= 0.5f;
+        auto detections = std::make_shared<std::atomic<int>>(0);
+        auto p = make(
+            [this](std::string&) { return std::make_unique<test::BrightPersonModel>(control); },
+            [detections, meshScore](QLPerception::Options& options) {
+                // The near detector reports the bright person as a face; the far one is not needed.
+                options.loadFaceDetector = [detections](std::string&) {
+                    return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
+                        128, [detections](std::span<const float> input,
+                                          std::vector<qlet::neural::Tensor>& out, std::string& error) {
+                            detections->fetch_add(1);
+                            return facetest::squareDetector(128)(input, out, error);
+                        }));
+                };
+                options.loadFaceMesh = [meshScore](std::string&) {
+                    return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
+                        192, [meshScore](auto, std::vector<qlet::neural::Tensor>& out, std::string&) {
+                            out = {{{1, 1404}, std::vector<float>(1404, 96.0f)}, {{1, 1}, {meshScore}}};
+                            return true;
+                        }));
+                };
+            });
+        // The person x 32..96, y 16..128 of a 128 × 128 frame: a 64-pixel face centred at (64, 72).
+        auto buffer = test::personFrame(128, 128, 32, 16, 96, 128);
+        const std::optional<qlet::perception::TrackedFace> hidden;
+        analyse(*p, buffer, &hidden);
+        EXPECT_EQ(detections->load(), 1);
+        EXPECT_EQ(p->faceDetected(), confirmed);
+        EXPECT_EQ(p->faceSamples(nullptr).empty(), !confirmed);
+        const auto box = p->faceBox();
+        ASSERT_EQ(box.has_value(), confirmed);
+        if (!confirmed) {
+            EXPECT_EQ(p->skinModel().meanA, qlet::skin::genericSkinModel().meanA);
+            continue;
+        }
+        EXPECT_NEAR(box->x, 32.0f / 128.0f, 0.02);
+        EXPECT_NEAR(box->y, 40.0f / 128.0f, 0.02);
+        EXPECT_NEAR(box->width, 64.0f / 128.0f, 0.02);
 
-    clock = clock + 1;
-    const std::optional<qlet::perception::TrackedFace> visible = test::trackedFace(64, 60, 24, 32);
-    analyse(*p, buffer, &visible);
-    EXPECT_EQ(detections->load(), 1);
-    EXPECT_TRUE(p->faceDetected());
+        clock = clock + 1;
+        const std::optional<qlet::perception::TrackedFace> visible = test::trackedFace(64, 60, 24, 32);
+        analyse(*p, buffer, &visible);
+        EXPECT_EQ(detections->load(), 1);
+        EXPECT_TRUE(p->faceDetected());
+    }
 }
 
 TEST_F(Perception, LaterFitsAreBlendedInByATenth) {

@@ -3,15 +3,19 @@
 
 #include "tests/platform/support/temp_home.h"
 #include "tests/support/bounded_child.h"
+#include "tests/support/no_free_descriptor.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <sys/resource.h>
 #include <thread>
 
@@ -574,16 +578,142 @@ TEST_F(UserDefaultsTest, ASavePastTheFileSizeLimitFailsAndTheProcessLives) {
     EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
 }
 
-TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReported) {
+TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReportedOnceAtTheStart) {
     // As FileThatCannotBeMovedAsideIsNeverOverwritten: the broken file cannot be moved aside.
     const std::filesystem::path longFile = root / std::string(240, 'd');
     writeText(longFile, "broken {");
     UserDefaults defaults(longFile);
-    EXPECT_EQ(defaults.writeError(), "");
+    const std::string told = defaults.refusal();
+    EXPECT_NE(told.find(longFile.string()), std::string::npos) << told;
+    EXPECT_NE(told.find("are not saved"), std::string::npos) << told;
 
     ASSERT_TRUE(defaults.set("key", 1));
-    EXPECT_NE(defaults.writeError().find(longFile.string()), std::string::npos) << defaults.writeError();
+    defaults.flush();
+    // Nothing was written, so no write failed: the start's refusal is the one report.
+    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(defaults.refusal(), told);
     EXPECT_EQ(readText(longFile), "broken {");
+}
+
+// Anything that stops the reading says nothing of what the file holds: it stays where it is, never
+// written over, for a start that can read it.
+TEST_F(UserDefaultsTest, AFileThatCouldNotBeReadStaysAndTheStoreWorksInMemory) {
+    std::filesystem::create_directories(file().parent_path());
+    writeText(file(), "{\"key\": 1}");
+    std::optional<UserDefaults> defaults;
+    ::testing::internal::CaptureStderr();
+    {
+        const test::NoFreeDescriptor noMoreFiles;
+        ASSERT_TRUE(noMoreFiles);
+        defaults.emplace(file());
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string told = defaults->refusal();
+    EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+    EXPECT_NE(told.find(file().string()), std::string::npos) << told;
+    EXPECT_NE(told.find(std::strerror(EMFILE)), std::string::npos) << told;
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+
+    EXPECT_FALSE(defaults->contains("key"));
+    ASSERT_TRUE(defaults->set("key", 2));
+    ASSERT_TRUE(defaults->set("other", "x"));
+    EXPECT_EQ(defaults->integerValue("key"), 2);
+    defaults->flush();
+    EXPECT_EQ(defaults->writeError(), "");
+    EXPECT_EQ(defaults->refusal(), told);
+    EXPECT_EQ(readText(file()), "{\"key\": 1}");
+    EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
+    EXPECT_EQ(UserDefaults(file()).integerValue("key"), 1);
+}
+
+// Room for the key "own" and the keys that begin with "camera.": 1000 bytes of the file and 50 values.
+UserDefaults::Room testRoom() { return {{"own", "camera."}, 1000, 50}; }
+
+// A file of the keys "k0", "k1", … each holding 1: one value each, and one for the file's dictionary.
+std::string manyKeys(std::size_t count) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":1";
+    return text + "}";
+}
+
+// A file of one key whose text makes it `bytes` long as the store writes it: {"big": "<n letters>"}
+// with its indent and final line break is n + 16 bytes.
+std::string oneText(std::size_t bytes) { return "{\"big\": \"" + std::string(bytes - 16, 'a') + "\"}"; }
+
+// Preferences files filled by other keys up to the room's edge, or one value or byte past it, and what
+// fills the room exactly: the value and its key.
+struct RoomCase {
+    const char* name;
+    std::string content;
+    bool kept;
+    const char* ownKey;
+    Value fill;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* out) { *out << c.name; }
+
+class RoomInTheFile : public UserDefaultsTest, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(RoomInTheFile, IsLeftForTheOwnKeysOrTheFileIsSetAside) {
+    const RoomCase& c = GetParam();
+    const std::filesystem::path folder = file().parent_path();
+    std::filesystem::create_directories(folder);
+    writeText(file(), c.content);
+    ::testing::internal::CaptureStderr();
+    UserDefaults defaults(file(), testRoom());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    if (c.kept) {
+        EXPECT_EQ(defaults.refusal(), "");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"defaults.json"});
+        // Other keys never take the room.
+        EXPECT_FALSE(defaults.set("other", 1));
+        EXPECT_EQ(defaults.refusal(), "The preference \u201cother\u201d was not stored: it would take the "
+                                      "room kept for the application's own settings.");
+    } else {
+        EXPECT_NE(log.find("could not be used (it leaves no room for the application's own settings)"),
+                  std::string::npos)
+            << log;
+        const auto names = namesIn(folder);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(readText(folder / names[0]), c.content);
+    }
+    ASSERT_TRUE(defaults.set(c.ownKey, c.fill));
+    defaults.flush();
+    EXPECT_EQ(defaults.writeError(), "");
+
+    const UserDefaults reloaded(file(), testRoom());
+    EXPECT_EQ(reloaded.refusal(), "");
+    EXPECT_EQ(reloaded.value(c.ownKey), c.fill);
+    EXPECT_EQ(reloaded.contains("k0") || reloaded.contains("big"), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoomInTheFile,
+    ::testing::Values(
+        // The file's dictionary, 99,949 values and the room's 50 make the limit of 100,000.
+        RoomCase{"ValuesAtTheEdge", manyKeys(99949), true, "camera.usb-1", Value(std::vector<int>(49, 1))},
+        RoomCase{"OneValueMore", manyKeys(99950), false, "camera.usb-1", Value(std::vector<int>(49, 1))},
+        // "own": "<n letters>" and its ",\n" add n + 13 bytes.
+        RoomCase{"BytesAtTheEdge", oneText(UserDefaults::kMaxFileBytes - 1000), true, "own",
+                 Value(std::string(1000 - 13, 'o'))},
+        RoomCase{"OneByteMore", oneText(UserDefaults::kMaxFileBytes - 999), false, "own",
+                 Value(std::string(1000 - 13, 'o'))}),
+    [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UserDefaultsTest, TheRoomsOwnKeysMayTakeTheWholeFileAndItStillLoads) {
+    constexpr std::size_t limit = UserDefaults::kMaxFileBytes;
+    {
+        UserDefaults defaults(file(), testRoom());
+        ASSERT_TRUE(defaults.set("own", std::string(limit - 16 - 100, 'a')));
+        // Other keys keep within what the room leaves, and within the file's limit.
+        ASSERT_TRUE(defaults.set("x", 1));
+        EXPECT_FALSE(defaults.set("other", std::string(100, 'b')));
+    }
+    const UserDefaults reloaded(file(), testRoom());
+    EXPECT_EQ(reloaded.refusal(), "");
+    EXPECT_EQ(reloaded.stringValue("own")->size(), limit - 16 - 100);
+    EXPECT_EQ(reloaded.integerValue("x"), 1);
 }
 
 TEST_F(UserDefaultsTest, OnDiskFormIsPlainJsonWithDataMarked) {
