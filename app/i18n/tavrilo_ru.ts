@@ -351,5 +351,125 @@
         <source>The name is longer than %1 bytes.</source>
         <translation>Название длиннее %1 байт.</translation>
     </message>
+    <message>
+        <source>The preferences file “%1” could not be read, so it is left as it is and the preferences are not saved. %2</source>
+        <translation>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2); it was kept as “%3” and the preferences start empty.</source>
+        <translation>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside (%3); preferences stay in memory and are not saved.</source>
+        <translation>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside; preferences stay in memory and are not saved.</source>
+        <translation>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved in “%1”. %2</source>
+        <translation>не удалось записать их в «%1». %2</translation>
+    </message>
+    <message>
+        <source>A preference was not stored: its key is not UTF-8 text.</source>
+        <translation>настройка не сохранена: её имя — не текст в UTF-8.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it is %2.</source>
+        <translation>настройка «%1» не сохранена: её значение не годится (%2).</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would be %2.</source>
+        <translation>настройка «%1» не сохранена: файл настроек стал бы %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would hold %2.</source>
+        <translation>настройка «%1» не сохранена: в файле настроек стало бы %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it would take the room kept for the application&apos;s own settings.</source>
+        <translation>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</translation>
+    </message>
+    <message>
+        <source>it leaves no room for the application&apos;s own settings</source>
+        <translation>в нём не остаётся места для собственных настроек приложения</translation>
+    </message>
+    <message>
+        <source>written again it would be larger than %1 MiB</source>
+        <translation>записанный заново, он был бы больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>он больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>вложенность в нём глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 values</source>
+        <translation>в нём больше %1 значений</translation>
+    </message>
+    <message>
+        <source>it is not valid JSON</source>
+        <translation>это не JSON</translation>
+    </message>
+    <message>
+        <source>it does not hold a dictionary</source>
+        <translation>в нём нет словаря</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB</source>
+        <translation>больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>more than %1 values</source>
+        <translation>больше %1 значений</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>в нём %1</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>вложенность глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>an integer above the 64-bit signed range</source>
+        <translation>целое число больше 64-битного диапазона со знаком</translation>
+    </message>
+    <message>
+        <source>a number that is not finite</source>
+        <translation>не конечное число</translation>
+    </message>
+    <message>
+        <source>text that is not UTF-8</source>
+        <translation>текст не в UTF-8</translation>
+    </message>
+    <message>
+        <source>a dictionary key that is not UTF-8</source>
+        <translation>ключ словаря не в UTF-8</translation>
+    </message>
+    <message>
+        <source>an empty (null) value</source>
+        <translation>пустое значение (null)</translation>
+    </message>
+    <message>
+        <source>a value that failed to parse</source>
+        <translation>значение, которое не разобралось</translation>
+    </message>
+    <message>
+        <source>a value of unknown kind</source>
+        <translation>значение неизвестного вида</translation>
+    </message>
+    <message>
+        <source>a data value that is not base64 text</source>
+        <translation>данные не в виде текста base64</translation>
+    </message>
+    <message>
+        <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
+        <translation>ключ словаря «%1» с одиночным «$»</translation>
+    </message>
 </context>
 </TS>

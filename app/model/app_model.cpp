@@ -421,16 +421,16 @@ void AppModel::pushMakeupSettings() {
 void AppModel::reportSettingsWriteFailure() {
     // A refused change or an unusable file is told once; the store's log has every one. Compared as the
     // store words them, so a poll translates nothing until they change.
-    const std::string refusal = defaults_->refusal();
+    const text::Message refusal = defaults_->refusal();
     if (refusal != shownRefusal_) {
         shownRefusal_ = refusal;
-        if (!refusal.empty()) setErrorMessage(tr("Проблема с настройками: %1").arg(engineText(refusal)));
+        if (!refusal.empty()) setErrorMessage(tr("Проблема с настройками: %1").arg(messageText(refusal)));
     }
-    const std::string reason = defaults_->writeError();
+    const text::Message reason = defaults_->writeError();
     if (reason == shownWriteError_) return;
     shownWriteError_ = reason;
     // The store keeps every change in memory and writes the whole file again on the next one.
-    if (!reason.empty()) setErrorMessage(tr("Настройки не сохраняются: %1").arg(engineText(reason)));
+    if (!reason.empty()) setErrorMessage(tr("Настройки не сохраняются: %1").arg(messageText(reason)));
 }
 
 void AppModel::refreshStatus() {

@@ -620,8 +620,8 @@ private:
     QString errorMessage_;
     // The camera failure the status poll last put in the error line, so it is put there once.
     QString shownCameraFailure_;
-    std::string shownWriteError_; // the settings store's failure last told to the user, as it words it
-    std::string shownRefusal_;    // what the settings store last refused, as it words it
+    text::Message shownWriteError_; // the settings store's failure last told to the user, as it words it
+    text::Message shownRefusal_;    // what the settings store last refused, as it words it
 
     QHash<QString, double> values_;
     bool compare_ = false;

@@ -8,6 +8,7 @@
 #include "backends/gpu/camera_engine.h"
 #include "core/lut/cube.h"
 #include "core/style/style_json.h"
+#include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/video/capture_fake.h"
@@ -211,6 +212,33 @@ class MessagesTest : public QObject {
                  return library.storeTexture(bytes, "/" + kTemplateLike).error;
              },
              {"/" + kTemplateLike}},
+            // The settings store.
+            {"preference key not UTF-8",
+             [] {
+                 platform::UserDefaults defaults;
+                 defaults.set(std::string("\xff"), true);
+                 return defaults.refusal();
+             },
+             {}},
+            {"preference value refused",
+             [] {
+                 platform::UserDefaults defaults;
+                 defaults.set(kAuto, nullptr);
+                 return defaults.refusal();
+             },
+             {kAuto}},
+            {"preferences file not JSON",
+             [this] {
+                 write(at("prefs-json"), "{");
+                 return platform::UserDefaults(at("prefs-json")).refusal();
+             },
+             {at("prefs-json").string()}},
+            {"preferences file with a lone $",
+             [this] {
+                 write(at("prefs-dollar"), R"({"$line 3: x": 1})");
+                 return platform::UserDefaults(at("prefs-dollar")).refusal();
+             },
+             {at("prefs-dollar").string(), "$line 3: x"}},
             // The makeup looks' file.
             {"makeup looks too many",
              [this] {

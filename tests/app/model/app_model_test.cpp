@@ -503,7 +503,7 @@ private slots:
                  qPrintable(model.errorMessage()));
         fixture.defaults->flush();
         const platform::UserDefaults reread(folder / "defaults.json", preferencesRoom());
-        QCOMPARE(reread.refusal(), std::string());
+        QCOMPARE(reread.refusal().logText(), std::string());
         QCOMPARE(reread.integerValue("cinemaBars").value_or(-1), std::int64_t(2));
         QCOMPARE(reread.doubleValue("textureAmount").value_or(-1), 30.0);
     }
@@ -571,7 +571,7 @@ private slots:
         model.setAperture(40);
         fixture.defaults->flush();
         model.refreshStatus();
-        QVERIFY(fixture.defaults->writeError().empty());
+        QVERIFY(fixture.defaults->writeError().logText().empty());
         QVERIFY(model.errorMessage().isEmpty());
         // The changes made while nothing could be saved came along with the next one.
         platform::UserDefaults reread(folder / "defaults.json");
