@@ -4,8 +4,10 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace tavrilo {
 
@@ -32,7 +34,6 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
-private:
     // The columns of QFileSystemModel.
     static constexpr int kSize = 1;
     static constexpr int kKind = 2;
@@ -50,6 +51,13 @@ QString chosenFile(QFileDialog& dialog) {
 
 void speakInterfaceLanguage(QFileDialog& dialog) {
     dialog.setProxyModel(new InterfaceLanguageEntries(&dialog));
+    // The dates, longer in some languages than Qt's column, show whole at the dialog's first width;
+    // the names take what is left.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setSectionResizeMode(InterfaceLanguageEntries::kDate, QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        list->header()->setStretchLastSection(false);
+    }
 }
 
 QString FilePanels::openFile(const QString& title, const QStringList& filters) const {

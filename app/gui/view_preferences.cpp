@@ -2,6 +2,7 @@
 
 #include "app/gui/app_language.h"
 #include "app/gui/sidebar_tab.h"
+#include "app/gui/view_math.h"
 
 #include <QDebug>
 #include <QFile>
@@ -13,6 +14,10 @@ namespace tavrilo {
 namespace {
 constexpr const char* kSidebarTab = "sidebarTab";
 constexpr const char* kSettingsTab = "settingsTab";
+constexpr const char* kMainWindowGeometry = "mainWindowGeometry";
+constexpr const char* kMainWindowMaximized = "mainWindowMaximized";
+// The main window's first size, where the screen has room for it.
+constexpr QSize kMainWindowSize(1280, 820);
 
 bool isSettingsTab(const QString& value) {
     return value == QLatin1String("general") || value == QLatin1String("about");
@@ -64,6 +69,45 @@ void ViewPreferences::setSettingsTab(const QString& rawValue) {
     if (settingsTab() != before) emit settingsTabChanged();
 }
 
+std::optional<QRect> ViewPreferences::mainWindowGeometry() const {
+    const auto stored = defaults_->arrayValue(kMainWindowGeometry);
+    if (!stored || stored->size() != 4) return std::nullopt;
+    int numbers[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& number = (*stored)[i];
+        if (!number.is_number_integer()) return std::nullopt;
+        const auto value = number.get<std::int64_t>();
+        if (value < -100000 || value > 100000) return std::nullopt;
+        numbers[i] = int(value);
+    }
+    const QRect geometry(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return geometry.isEmpty() ? std::nullopt : std::optional<QRect>(geometry);
+}
+
+void ViewPreferences::setMainWindowGeometry(const QRect& geometry) {
+    if (geometry.isEmpty() || mainWindowGeometry() == geometry) return;
+    defaults_->set(kMainWindowGeometry,
+                   platform::UserDefaults::Value::array(
+                       {geometry.x(), geometry.y(), geometry.width(), geometry.height()}));
+    emit mainWindowChanged();
+}
+
+bool ViewPreferences::mainWindowMaximized() const {
+    return defaults_->boolValue(kMainWindowMaximized).value_or(false);
+}
+
+void ViewPreferences::setMainWindowMaximized(bool maximized) {
+    if (mainWindowMaximized() == maximized) return;
+    defaults_->set(kMainWindowMaximized, maximized);
+    emit mainWindowChanged();
+}
+
+QRect ViewPreferences::mainWindowPlace(const QRect& available, const QMargins& frame) const {
+    const std::optional<QRect> last = mainWindowGeometry();
+    return last ? WindowPlacement::centredOver(*last, last->size(), available, frame)
+                : WindowPlacement::centredOver(available, kMainWindowSize, available, frame);
+}
+
 QString ViewPreferences::appLanguage() const { return app_language::current(*defaults_); }
 
 void ViewPreferences::setAppLanguage(const QString& code) {
@@ -85,7 +129,11 @@ QString ViewPreferences::creditsHtml() {
     return {};
 }
 
-void ViewPreferences::relaunch() { app_language::relaunch(relaunch_.release, relaunch_.startInstance); }
+void ViewPreferences::relaunch() {
+    // The new instance reads the store at its start: the window's last place is written before.
+    defaults_->flush();
+    app_language::relaunch(relaunch_.release, relaunch_.startInstance);
+}
 
 bool ViewPreferences::flag(const QString& key, bool fallback) const {
     return defaults_->boolValue(key.toStdString()).value_or(fallback);

@@ -86,10 +86,11 @@ ColumnLayout {
             onMoved: section.model.denoiseStrength = value
         }
 
+        // Its room is kept while noise reduction is off, so the switches below stay put.
         Label {
             objectName: "denoiseLimit"
             Layout.fillWidth: true
-            visible: section.model.denoiseStrength > 0
+            opacity: section.model.denoiseStrength > 0 ? 1 : 0
             text: qsTr("Пока ограничено значением %1: при большей силе кожа на движении может смазываться.").arg(section.model.maxDenoiseStrength)
             font.pixelSize: 11
             color: "#ff9f0a"

@@ -156,27 +156,8 @@ bool textFits(QQuickItem* item) {
 
 // ---- layout ----
 
-QString nameOf(const QQuickItem* item) {
-    const QString name = item->objectName();
-    const QString text = item->property("text").toString();
-    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name) +
-           (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text.left(40)));
-}
-
-// The pieces a user sees and points at: controls taken whole, and texts outside controls.
-void collectPieces(QQuickItem* item, QList<QQuickItem*>& found) {
-    if (!item->isVisible() || item->opacity() == 0) return;
-    // Frames, pages and scroll views hold pieces; they are not pieces themselves.
-    const bool control = item->inherits("QQuickControl") && !item->inherits("QQuickPane") &&
-                         !item->inherits("QQuickContainer");
-    const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
-    if ((control || text) && item->width() > 0 && item->height() > 0) {
-        if (!text || !item->property("text").toString().isEmpty()) found.append(item);
-        if (control) return;
-    }
-    for (QQuickItem* child : item->childItems())
-        collectPieces(child, found);
-}
+using tavrilo::test::collectPieces;
+using tavrilo::test::nameOf;
 
 // A tile's accessories (the favourite star, the remove button) lie on the tile by design.
 bool drawnOnItsTile(const QQuickItem* accessory, const QQuickItem* tile) {
