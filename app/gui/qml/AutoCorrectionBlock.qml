@@ -97,7 +97,7 @@ ColumnLayout {
         readonly property bool hasOutcome: block.model.autoSummary.length > 0
         readonly property bool hasVariants: block.model.autoVariants !== null && block.model.autoVariants !== undefined
         // The white-balance undo, three lines of summary and the variants row.
-        readonly property real outcomeHeight: balanceButton.implicitHeight + 4 + 3 * captionMetrics.lineSpacing + 4 + results.variantsHeight
+        readonly property real outcomeHeight: balanceButton.implicitHeight + 4 + 3 * Math.ceil(captionMetrics.lineSpacing) + 4 + results.variantsHeight
         readonly property real variantsHeight: 60
 
         FontMetrics {
@@ -163,6 +163,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.preferredHeight: results.variantsHeight
                 active: results.hasVariants
+                // While there are none, the summary takes their room.
+                visible: active
                 sourceComponent: AutoVariantsRow {
                     variants: block.model.autoVariants
                     selected: block.model.selectedVariant

@@ -11,7 +11,8 @@ Label {
     property int lines: 2
 
     Layout.fillWidth: true
-    Layout.preferredHeight: note.lines * metrics.lineSpacing
+    // Lines are laid out at whole pixels.
+    Layout.preferredHeight: note.lines * Math.ceil(metrics.lineSpacing)
     font.pixelSize: 11
     textFormat: Text.PlainText
     wrapMode: Text.Wrap

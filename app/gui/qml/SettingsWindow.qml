@@ -167,7 +167,9 @@ ApplicationWindow {
                         id: checkResult
                         objectName: "checkResult"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: 2 * resultMetrics.lineSpacing
+                        // Lines are laid out at whole pixels.
+                        Layout.minimumHeight: 2 * Math.ceil(resultMetrics.lineSpacing)
+                        Layout.preferredHeight: 2 * Math.ceil(resultMetrics.lineSpacing)
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight

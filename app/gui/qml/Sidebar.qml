@@ -86,9 +86,10 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "tab_" + modelData.id
-                    width: tabPicker.titlesWidth <= tabPicker.tabsWidth
+                    // Whole pixels, so that neighbours meet rather than overlap.
+                    width: Math.floor(tabPicker.titlesWidth <= tabPicker.tabsWidth
                         ? tabPicker.titleWidths[index] + (tabPicker.tabsWidth - tabPicker.titlesWidth) / tabPicker.titleWidths.length
-                        : tabPicker.titleWidths[index] * tabPicker.tabsWidth / tabPicker.titlesWidth
+                        : tabPicker.titleWidths[index] * tabPicker.tabsWidth / tabPicker.titlesWidth)
                     leftPadding: 1
                     rightPadding: 1
                     text: modelData.title

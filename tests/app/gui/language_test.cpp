@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QQmlComponent>
@@ -94,8 +95,9 @@ bool readsEnglish(const QString& text, const QSet<QString>& latinOfSources) {
 // The texts Qt's file dialog shows in `folder`, as Qt shows them or, `asTheApplicationShows`, as the
 // application's panels do: its labels, its buttons, and of each entry of its list the kind and the
 // date. Saved as `picture` when screenshots are asked for.
+// With `faults`, what the dialog cuts at its first size is added there.
 QStringList fileDialogTexts(const QString& folder, bool asTheApplicationShows,
-                            const QString& picture = QString()) {
+                            const QString& picture = QString(), QStringList* faults = nullptr) {
     QFileDialog dialog(nullptr, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (asTheApplicationShows) speakInterfaceLanguage(dialog);
@@ -112,6 +114,13 @@ QStringList fileDialogTexts(const QString& folder, bool asTheApplicationShows,
         for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
             for (int column : {2, 3}) // kind, date
                 texts << model.index(row, column, list->rootIndex()).data().toString();
+        QCoreApplication::processEvents();
+        // What the dates need, through the base class, where it is public.
+        const int datesNeed = static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(3);
+        if (faults && list->header()->sectionSize(3) < datesNeed)
+            *faults << QStringLiteral("file dialog: the dates are cut (%1 of %2 px)")
+                           .arg(list->header()->sectionSize(3))
+                           .arg(datesNeed);
     }
     const QString pictures = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
     if (!pictures.isEmpty() && !picture.isEmpty()) dialog.grab().save(pictures + QLatin1Char('/') + picture);
@@ -167,6 +176,13 @@ bool drawnOnItsTile(const QQuickItem* accessory, const QQuickItem* tile) {
     return false;
 }
 
+// The error sentence lies over the foot of the sidebar by design, and the tab scrolls from under it.
+bool liesOverTheTab(const QQuickItem* piece) {
+    for (const QQuickItem* above = piece; above; above = above->parentItem())
+        if (above->objectName() == QLatin1String("errorCard")) return true;
+    return false;
+}
+
 // What lies outside `area` or on top of another piece, in words; nothing when the layout holds.
 QStringList layoutFaults(QQuickItem* root, const QRectF& area) {
     QStringList faults;
@@ -185,7 +201,9 @@ QStringList layoutFaults(QQuickItem* root, const QRectF& area) {
     }
     for (qsizetype i = 0; i < pieces.size(); ++i)
         for (qsizetype j = i + 1; j < pieces.size(); ++j) {
-            if (drawnOnItsTile(pieces[i], pieces[j]) || drawnOnItsTile(pieces[j], pieces[i])) continue;
+            if (drawnOnItsTile(pieces[i], pieces[j]) || drawnOnItsTile(pieces[j], pieces[i]) ||
+                liesOverTheTab(pieces[i]) != liesOverTheTab(pieces[j]))
+                continue;
             const QRectF common =
                 tavrilo::test::sceneRect(pieces[i]).intersected(tavrilo::test::sceneRect(pieces[j]));
             if (common.width() > 1 && common.height() > 1)
@@ -319,6 +337,18 @@ private slots:
             }
             QQuickItem* content = tavrilo::test::child(sidebar, "tabContent");
             QVERIFY(content);
+            // The tab titles show at their full size.
+            for (const QVariant& title : app.preferences->sidebarTabs()) {
+                const QString name =
+                    QStringLiteral("tab_") + title.toMap().value(QStringLiteral("id")).toString();
+                auto* label =
+                    qvariant_cast<QQuickItem*>(tavrilo::test::child(sidebar, name)->property("contentItem"));
+                if (label->implicitWidth() > label->width() + 0.5)
+                    faults << QStringLiteral("%1: \"%2\" shrinks to fit (%3 of %4 px)")
+                                  .arg(name, label->property("text").toString())
+                                  .arg(label->width())
+                                  .arg(label->implicitWidth());
+            }
             const QRectF column = tavrilo::test::sceneRect(content);
             for (const QString& fault :
                  layoutFaults(sidebar, tavrilo::test::sceneRect(sidebar)) + layoutFaults(content, column))
@@ -415,6 +445,16 @@ private slots:
             preferences.setSettingsTab(page);
             inspect(settings, QStringLiteral("settings-") + page);
         }
+        // The update check's results, the longest in each language, whole within the fixed-width window.
+        QQuickItem* result = tavrilo::test::child(settings->contentItem(), "checkResult");
+        QVERIFY(result);
+        for (const char* said : {"Не удалось проверить, нет связи с сайтом", "Это последняя версия"}) {
+            result->setProperty("text", QCoreApplication::translate("SettingsWindow", said));
+            inspect(settings, QStringLiteral("settings-check-result"));
+            if (tavrilo::test::sceneRect(result).right() > settings->width() + 0.5)
+                faults << QStringLiteral("settings: \"%1\" runs past the window's edge")
+                              .arg(result->property("text").toString());
+        }
         // The credits name libraries as they are; their sentences are in the interface's language.
         QFile english(QStringLiteral(":/tavrilo/Credits_en.html"));
         QVERIFY(english.open(QIODevice::ReadOnly));
@@ -431,8 +471,9 @@ private slots:
             dialogs.color(QPalette::Base).lightness() > 64)
             faults.append(QStringLiteral("Qt's dialogs are not dark"));
         if (language != QLatin1String("en"))
-            for (const QString& text : fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), true,
-                                                       language + QStringLiteral("-file-dialog.png")))
+            for (const QString& text :
+                 fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), true,
+                                 language + QStringLiteral("-file-dialog.png"), &faults))
                 if (englishFileDialog_.contains(text))
                     faults.append(QStringLiteral("file dialog: \"%1\" in English").arg(text));
         faults.removeDuplicates();

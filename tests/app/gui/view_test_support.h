@@ -92,10 +92,14 @@ inline void saveViewPicture(QQuickWindow& window, const QString& name) {
     window.grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// Whether an item of that name is there and visible.
+// Whether an item of that name is there and seen: visible, and not see-through as an item that keeps
+// its room while it has nothing to show.
 inline bool isShown(QQuickItem* root, const char* name) {
     QQuickItem* item = child(root, name);
-    return item && item->isVisible();
+    if (!item || !item->isVisible()) return false;
+    for (; item; item = item->parentItem())
+        if (item->opacity() == 0) return false;
+    return true;
 }
 
 // An item as a failure message names it: its object name or class, and the start of its text.
