@@ -134,10 +134,9 @@ private slots:
         QCOMPARE(std::system(command.c_str()), 0);
     }
 
-    // The first picture, the outputs' notices, a face found, the load warning, "Авто" with its
-    // progress, summary and variants, every tool's editor, a slider at both ends, the skin check's
-    // verdicts, Ровность at 0, noise reduction on, a LUT import that fails: nothing already shown
-    // moves.
+    // The first picture and a face found, the skin check's verdicts, Ровность at 0, the outputs'
+    // notices, the load warning, "Авто" with its progress, summary and variants, every tool's editor,
+    // a slider at both ends, noise reduction on, a LUT import that fails: nothing already shown moves.
     void noControlMovesThroughASession_data() {
         QTest::addColumn<QString>("language");
         for (const char* language : {"ru", "en", "uk", "de", "es", "fr"})
@@ -148,8 +147,8 @@ private slots:
         app_language::Translations translations(language);
         QTemporaryDir folder;
         const auto defaults = std::make_shared<platform::UserDefaults>();
+        // The outputs say nothing until the session is on the frame tab.
         const auto servers = std::make_shared<NoticeServers>();
-        servers->notice = kOutputNotice;
         AppModel::Options options = modelOptions(folder, defaults);
         options.resourcesDirectory = TAVRILO_RESOURCES_DIR;
         // The session polls the status itself, so that each notice comes in a step of its own.
@@ -163,6 +162,10 @@ private slots:
         AppModel model(std::move(options));
         QVERIFY(model.hasEngine());
         ViewPreferences preferences(defaults);
+        // The session starts on the face tab with the skin check open: its status line comes with
+        // the first status poll.
+        preferences.setSidebarTab(QStringLiteral("face"));
+        model.setSkinCheckEnabled(true);
 
         // The window as the application opens it on this screen.
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -192,7 +195,11 @@ private slots:
                 if (!QQuickTest::qWaitForPolish(window.get(), kDeadlineMs)) qWarning("never polished");
                 QCoreApplication::processEvents();
             }
-            moves << places.check(window->contentItem(), what);
+            // Each move is named in the log; the failure message has room for a few.
+            for (const QString& move : places.check(window->contentItem(), what)) {
+                qWarning("%s", qPrintable(move));
+                moves << move;
+            }
             saveViewPicture(*window, QStringLiteral("places-%1-%2-%3")
                                          .arg(language)
                                          .arg(++stepNumber, 2, 10, QLatin1Char('0'))
@@ -206,7 +213,26 @@ private slots:
         QVERIFY(sidebar);
 
         step(QStringLiteral("open"));
-        // The first picture, and with it the outputs' notices.
+        // The face tab, with the skin check open, as the first pictures come and the face is found.
+        QTRY_VERIFY_WITH_TIMEOUT((poll(), model.engine()->faceDetected()), kDeadlineMs);
+        poll();
+        model.receiveSkinCheck(skinCheck(-20, 1.8f, 0.2f, 2, -6));
+        step(QStringLiteral("skin check with a proposal"));
+        model.receiveSkinCheck(skinCheck(10, 1.5f, 0, 1, 3));
+        step(QStringLiteral("skin check without clipping"));
+        model.receiveSkinCheck(skinCheck(2, 1, 0, 0));
+        step(QStringLiteral("skin check in the norm"));
+        model.receiveSkinCheck(nullptr);
+        step(QStringLiteral("skin check without a face"));
+        for (double value : {0.0, 100.0}) {
+            model.setValue(value, QStringLiteral("skinTone.evenness"));
+            step(QStringLiteral("evenness at %1").arg(value));
+        }
+
+        // The frame tab as the outputs' notices come.
+        preferences.setSidebarTab(QStringLiteral("frame"));
+        step(QStringLiteral("frame tab"));
+        servers->notice = kOutputNotice;
         QTRY_VERIFY_WITH_TIMEOUT((poll(), !model.live()->outputNotice().isEmpty()), kDeadlineMs);
         // The load warning comes and goes with the machine's load, the longest first.
         QQuickItem* loadNotice = child(sidebar, "formatNotice");
@@ -238,25 +264,6 @@ private slots:
             step(QStringLiteral("exposure at %1").arg(value));
         }
 
-        // The face tab with the skin check open, as the face is found and the verdicts come.
-        model.setSkinCheckEnabled(true);
-        preferences.setSidebarTab(QStringLiteral("face"));
-        step(QStringLiteral("face tab"));
-        QTRY_VERIFY_WITH_TIMEOUT((poll(), model.engine()->faceDetected()), kDeadlineMs);
-        poll();
-        model.receiveSkinCheck(skinCheck(-20, 1.8f, 0.2f, 2, -6));
-        step(QStringLiteral("skin check with a proposal"));
-        model.receiveSkinCheck(skinCheck(10, 1.5f, 0, 1, 3));
-        step(QStringLiteral("skin check without clipping"));
-        model.receiveSkinCheck(skinCheck(2, 1, 0, 0));
-        step(QStringLiteral("skin check in the norm"));
-        model.receiveSkinCheck(nullptr);
-        step(QStringLiteral("skin check without a face"));
-        for (double value : {0.0, 100.0}) {
-            model.setValue(value, QStringLiteral("skinTone.evenness"));
-            step(QStringLiteral("evenness at %1").arg(value));
-        }
-
         preferences.setSidebarTab(QStringLiteral("cinema"));
         step(QStringLiteral("cinema tab"));
         model.setDenoiseStrength(AppModel::maxDenoiseStrength());
@@ -279,7 +286,8 @@ private slots:
         step(QStringLiteral("failure closed"));
         QCOMPARE(model.errorMessage(), QString());
 
-        QVERIFY2(moves.isEmpty(), qPrintable(moves.join(QLatin1Char('\n'))));
+        QVERIFY2(moves.isEmpty(),
+                 qPrintable(QStringLiteral("%1 moves, the first: %2").arg(moves.size()).arg(moves.value(0))));
     }
 };
 

@@ -1,4 +1,5 @@
-// In-process frame servers whose status line is the test's text, as an output with something to say.
+// In-process frame servers whose status line is the test's text, as an output with something to say;
+// a change of the text shows at the next status poll.
 #pragma once
 
 #include "platform/publish/frame_server.h"
@@ -12,7 +13,7 @@ class NoticeServers : public platform::FrameServerProvider {
 public:
     std::unique_ptr<platform::FrameServer> makeServer(const std::string& name,
                                                       const platform::FrameServerOptions& options) override {
-        return std::make_unique<Server>(servers.makeServer(name, options), notice);
+        return std::make_unique<Server>(servers.makeServer(name, options), &notice);
     }
 
     platform::InProcessFrameServers servers;
@@ -21,8 +22,9 @@ public:
 private:
     class Server : public platform::FrameServer {
     public:
-        Server(std::unique_ptr<platform::FrameServer> inner, std::string notice)
-            : inner_(std::move(inner)), notice_(std::move(notice)) {}
+        // `notice` is the provider's, which the engine keeps while it keeps its servers.
+        Server(std::unique_ptr<platform::FrameServer> inner, const std::string* notice)
+            : inner_(std::move(inner)), notice_(notice) {}
         const std::string& name() const override { return inner_->name(); }
         bool tenBit() const override { return inner_->tenBit(); }
         bool hasClients() const override { return inner_->hasClients(); }
@@ -30,11 +32,11 @@ private:
             return inner_->publishFrame(frame);
         }
         void stop() override { inner_->stop(); }
-        std::string status() const override { return notice_; }
+        std::string status() const override { return *notice_; }
 
     private:
         std::unique_ptr<platform::FrameServer> inner_;
-        std::string notice_;
+        const std::string* notice_;
     };
 };
 
