@@ -51,12 +51,15 @@ QString chosenFile(QFileDialog& dialog) {
 
 void speakInterfaceLanguage(QFileDialog& dialog) {
     dialog.setProxyModel(new InterfaceLanguageEntries(&dialog));
-    // The dates, longer in some languages than Qt's column, show whole at the dialog's first width;
-    // the names take what is left.
+    // Sizes, kinds and dates, longer in some languages than Qt's columns, show whole at the dialog's
+    // first width; the names take what is left.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        list->header()->setSectionResizeMode(InterfaceLanguageEntries::kDate, QHeaderView::ResizeToContents);
-        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        list->header()->setStretchLastSection(false);
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column : {InterfaceLanguageEntries::kSize, InterfaceLanguageEntries::kKind,
+                           InterfaceLanguageEntries::kDate})
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
 }
 

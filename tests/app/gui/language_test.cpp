@@ -115,12 +115,14 @@ QStringList fileDialogTexts(const QString& folder, bool asTheApplicationShows,
             for (int column : {2, 3}) // kind, date
                 texts << model.index(row, column, list->rootIndex()).data().toString();
         QCoreApplication::processEvents();
-        // What the dates need, through the base class, where it is public.
-        const int datesNeed = static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(3);
-        if (faults && list->header()->sectionSize(3) < datesNeed)
-            *faults << QStringLiteral("file dialog: the dates are cut (%1 of %2 px)")
-                           .arg(list->header()->sectionSize(3))
-                           .arg(datesNeed);
+        // What each column needs, through the base class, where it is public.
+        const auto* view = static_cast<const QAbstractItemView*>(list);
+        for (int column : {1, 2, 3}) // size, kind, date
+            if (faults && list->header()->sectionSize(column) < view->sizeHintForColumn(column))
+                *faults << QStringLiteral("file dialog: column %1 is cut (%2 of %3 px)")
+                               .arg(column)
+                               .arg(list->header()->sectionSize(column))
+                               .arg(view->sizeHintForColumn(column));
     }
     const QString pictures = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
     if (!pictures.isEmpty() && !picture.isEmpty()) dialog.grab().save(pictures + QLatin1Char('/') + picture);
