@@ -417,6 +417,10 @@ private slots:
                                                     (language != QLatin1String("uk") && hasCyrillic(text));
                 if (untranslated)
                     faults.append(QStringLiteral("%1, %2: untranslated \"%3\"").arg(where, name, text));
+                // French guillemets hold their words with no-break spaces: « Tavrilo » never parts.
+                if (text.contains(QStringLiteral("« ")) || text.contains(QStringLiteral(" »")))
+                    faults.append(QStringLiteral("%1, %2: a guillemet may part from its word in \"%3\"")
+                                      .arg(where, name, text));
                 if (!textFits(item))
                     faults.append(QStringLiteral("%1, %2: \"%3\" does not fit (%4 of %5 px)")
                                       .arg(where, name, text)
