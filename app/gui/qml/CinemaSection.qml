@@ -263,16 +263,13 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
-        Label {
+        // Comes with the status poll after a cinema feature goes on: its room is kept, so the texture
+        // section below stays put.
+        ReservedNote {
             objectName: "cinemaLoad"
-            Layout.fillWidth: true
             Layout.topMargin: 2
-            visible: text.length > 0
             text: section.model.live.cinemaLoad
-            textFormat: Text.PlainText
-            font.pixelSize: 11
             color: section.palette.placeholderText
-            wrapMode: Text.Wrap
         }
     }
 

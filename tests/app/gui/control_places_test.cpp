@@ -268,6 +268,8 @@ private slots:
         step(QStringLiteral("cinema tab"));
         model.setDenoiseStrength(AppModel::maxDenoiseStrength());
         step(QStringLiteral("noise reduction on"));
+        // The load of the cinema features comes with the next status poll.
+        poll();
         model.setDenoiseStrength(0);
         step(QStringLiteral("noise reduction off"));
 
