@@ -2037,6 +2037,10 @@
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Hide message</translation>
+    </message>
 </context>
 <context>
     <name>SidebarTab</name>

@@ -73,7 +73,7 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
         <source>Вернуть значения, которые были до «Авто»</source>
-        <translation>Rétablir les valeurs d&apos;avant « Auto »</translation>
+        <translation>Rétablir les valeurs d&apos;avant « Auto »</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
@@ -83,7 +83,7 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
         <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
-        <translation>Seulement « Température » et « Teinte », telles qu&apos;avant « Auto ». L&apos;exposition et le ton restent.</translation>
+        <translation>Seulement « Température » et « Teinte », telles qu&apos;avant « Auto ». L&apos;exposition et le ton restent.</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
@@ -191,7 +191,7 @@
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="80"/>
         <source>Сейчас частоту задаёт режим «24 кадра» на вкладке «Кино».</source>
-        <translation>La cadence est fixée par le mode « 24 images » de l&apos;onglet « Cinéma ».</translation>
+        <translation>La cadence est fixée par le mode « 24 images » de l&apos;onglet « Cinéma ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
@@ -582,22 +582,22 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="69"/>
         <source>LUT «%1» не читается: %2</source>
-        <translation>La LUT « %1 » est illisible : %2</translation>
+        <translation>La LUT « %1 » est illisible : %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="70"/>
         <source>LUT «%1» не найден</source>
-        <translation>LUT « %1 » introuvable</translation>
+        <translation>LUT « %1 » introuvable</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="71"/>
         <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
-        <translation>PipeWire est indisponible : la caméra « %1 » apparaîtra quand il démarrera</translation>
+        <translation>PipeWire est indisponible : la caméra « %1 » apparaîtra quand il démarrera</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="72"/>
         <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
-        <translation>Aucun périphérique v4l2loopback : les programmes qui ne lisent que les caméras V4L2 ne verront pas « %1 »</translation>
+        <translation>Aucun périphérique v4l2loopback : les programmes qui ne lisent que les caméras V4L2 ne verront pas « %1 »</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="74"/>
@@ -607,7 +607,7 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="75"/>
         <source>Камера V4L2 «%1»: %2</source>
-        <translation>Caméra V4L2 « %1 » : %2</translation>
+        <translation>Caméra V4L2 « %1 » : %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="76"/>
@@ -769,11 +769,11 @@
     </message>
     <message>
         <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
-        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
+        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
     </message>
     <message>
         <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
-        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
+        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
     </message>
     <message>
         <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
@@ -789,11 +789,11 @@
     </message>
     <message>
         <source>source.type: незнакомое значение «%1», взято «manual»</source>
-        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
+        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
     </message>
     <message>
         <source>«%1» больше %2, он не прочитан.</source>
-        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
+        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
     </message>
     <message>
         <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
@@ -801,59 +801,59 @@
     </message>
     <message>
         <source>«%1» — не обычный файл, он не прочитан.</source>
-        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
+        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
     </message>
     <message>
         <source>«%1» — не текст в UTF-8.</source>
-        <translation>« %1 » n’est pas du texte UTF-8.</translation>
+        <translation>« %1 » n’est pas du texte UTF-8.</translation>
     </message>
     <message>
         <source>Не удалось заменить «%1»: %2.</source>
-        <translation>Impossible de remplacer « %1 » : %2.</translation>
+        <translation>Impossible de remplacer « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось записать «%1»: %2.</source>
-        <translation>Impossible d’écrire « %1 » : %2.</translation>
+        <translation>Impossible d’écrire « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось записать запись Корзины «%1»: %2.</source>
-        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
+        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось открыть «%1»: %2.</source>
-        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
+        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось переместить в Корзину «%1»: %2.</source>
-        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
+        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
     </message>
     <message>
         <source>Не удалось прочитать «%1»: %2.</source>
-        <translation>Impossible de lire « %1 » : %2.</translation>
+        <translation>Impossible de lire « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось создать «%1»: %2.</source>
-        <translation>Impossible de créer « %1 » : %2.</translation>
+        <translation>Impossible de créer « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось создать временный файл для «%1»: %2.</source>
-        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
+        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось создать запись Корзины «%1»: %2.</source>
-        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
+        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось создать папку «%1»: %2.</source>
-        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
+        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось создать папку Корзины «%1»: %2.</source>
-        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
+        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
     </message>
     <message>
         <source>Не удалось узнать размер «%1»: %2.</source>
-        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
+        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
     </message>
     <message>
         <source>Нельзя скопировать в файл без имени.</source>
@@ -861,7 +861,7 @@
     </message>
     <message>
         <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
-        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
+        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
     </message>
     <message>
         <source>действие не разрешено</source>
@@ -945,19 +945,19 @@
     </message>
     <message>
         <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
-        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
     </message>
     <message>
         <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
-        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
     </message>
     <message>
         <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
-        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
     </message>
     <message>
         <source>текстура: «%1» — не обычный файл, текстура не взята</source>
-        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
     </message>
     <message>
         <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
@@ -969,7 +969,7 @@
     </message>
     <message>
         <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
-        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
+        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
     </message>
     <message>
         <source>устройство или файл заняты</source>
@@ -1001,7 +1001,7 @@
     </message>
     <message>
         <source>это не файл стиля: «format» должен быть «quillet.style»</source>
-        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
+        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
     </message>
     <message>
         <source>это папка</source>
@@ -1009,15 +1009,15 @@
     </message>
     <message>
         <source>не удалось записать их в «%1». %2</source>
-        <translation>impossible de les écrire dans « %1 ». %2</translation>
+        <translation>impossible de les écrire dans « %1 ». %2</translation>
     </message>
     <message>
         <source>«%1» не прочитался, он не перезаписывается.</source>
-        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
+        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
     </message>
     <message>
         <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
-        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
+        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
     </message>
     <message>
         <source>сеть сегментации человека не принимает RGB-картинку</source>
@@ -1081,15 +1081,15 @@
     </message>
     <message>
         <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) : il a été mis de côté sous « %3 » et les réglages repartent de zéro.</translation>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) : il a été mis de côté sous « %3 » et les réglages repartent de zéro.</translation>
     </message>
     <message>
         <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté (%3) : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté (%3) : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
     </message>
     <message>
         <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
     </message>
     <message>
         <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
@@ -1097,15 +1097,15 @@
     </message>
     <message>
         <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages serait %2.</translation>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages serait %2.</translation>
     </message>
     <message>
         <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages contiendrait %2.</translation>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages contiendrait %2.</translation>
     </message>
     <message>
         <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : sa valeur ne peut pas être enregistrée (%2).</translation>
+        <translation>le réglage « %1 » n’a pas été enregistré : sa valeur ne peut pas être enregistrée (%2).</translation>
     </message>
     <message>
         <source>записанный заново, он был бы больше %1 МиБ</source>
@@ -1340,7 +1340,7 @@
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
-        <translation>Comme la saturation de la zone « Peau ».</translation>
+        <translation>Comme la saturation de la zone « Peau ».</translation>
     </message>
 </context>
 <context>
@@ -1403,7 +1403,7 @@
     <message>
         <location filename="../gui/qml/GuideBanner.qml" line="101"/>
         <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
-        <translation>Masquer les conseils. Vous pouvez les rétablir depuis le menu « Aide ».</translation>
+        <translation>Masquer les conseils. Vous pouvez les rétablir depuis le menu « Aide ».</translation>
     </message>
 </context>
 <context>
@@ -1476,7 +1476,7 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="144"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
-        <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
+        <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
     </message>
 </context>
 <context>
@@ -1657,7 +1657,7 @@
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
         <source>Удалить образ «%1»?</source>
-        <translation>Supprimer le look « %1 » ?</translation>
+        <translation>Supprimer le look « %1 » ?</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
@@ -1747,7 +1747,7 @@
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
-        <translation>L&apos;eye-liner se prolonge au-delà du coin de l&apos;œil et finit en pointe. Il prend l&apos;intensité de l&apos;eye-liner : montez d&apos;abord « Eye-liner ».</translation>
+        <translation>L&apos;eye-liner se prolonge au-delà du coin de l&apos;œil et finit en pointe. Il prend l&apos;intensité de l&apos;eye-liner : montez d&apos;abord « Eye-liner ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="223"/>
@@ -1865,7 +1865,7 @@
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="22"/>
         <source>Отдавать как камеру «Tavrilo» (PipeWire, V4L2)</source>
-        <translation>Proposer comme caméra « Tavrilo » (PipeWire, V4L2)</translation>
+        <translation>Proposer comme caméra « Tavrilo » (PipeWire, V4L2)</translation>
     </message>
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="60"/>
@@ -1875,7 +1875,7 @@
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="60"/>
         <source>Ждёт, когда программа выберет камеру «Tavrilo»</source>
-        <translation>En attente qu&apos;un programme choisisse la caméra « Tavrilo »</translation>
+        <translation>En attente qu&apos;un programme choisisse la caméra « Tavrilo »</translation>
     </message>
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="73"/>
@@ -1902,7 +1902,7 @@
         <source>1. В OBS: Источники → «+» → «Камера PipeWire» (PipeWire Camera Source), камера «Tavrilo». Где её нет — «Устройство захвата видео (V4L2)», устройство «Tavrilo».
 2. В Zoom, Meet, Discord и браузере выберите камеру «Tavrilo»: браузеры и портал камер видят её через PipeWire, остальные программы — через v4l2loopback.
 3. Устройство v4l2loopback: sudo apt install v4l2loopback-dkms, затем sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</source>
-        <translation>1. Dans OBS : Sources → « + » → « Caméra PipeWire » (PipeWire Camera Source), caméra « Tavrilo ». À défaut, « Périphérique de capture vidéo (V4L2) », périphérique « Tavrilo ».
+        <translation>1. Dans OBS : Sources → « + » → « Caméra PipeWire » (PipeWire Camera Source), caméra « Tavrilo ». À défaut, « Périphérique de capture vidéo (V4L2) », périphérique « Tavrilo ».
 2. Dans Zoom, Meet, Discord et le navigateur, choisissez la caméra « Tavrilo » : les navigateurs et le portail des caméras la voient par PipeWire, les autres programmes par v4l2loopback.
 3. Le périphérique v4l2loopback : sudo apt install v4l2loopback-dkms, puis sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</translation>
     </message>
@@ -2020,7 +2020,7 @@
     <message>
         <location filename="../gui/qml/Sidebar.qml" line="224"/>
         <source>Удалить стиль «%1»?</source>
-        <translation>Supprimer le style « %1 » ?</translation>
+        <translation>Supprimer le style « %1 » ?</translation>
     </message>
     <message>
         <location filename="../gui/qml/Sidebar.qml" line="244"/>
@@ -2036,6 +2036,10 @@
         <location filename="../gui/qml/Sidebar.qml" line="273"/>
         <source>Отмена</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Masquer le message</translation>
     </message>
 </context>
 <context>
@@ -2106,12 +2110,12 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
-        <translation>peau plus saturée qu&apos;à l&apos;origine : vérifiez « Température » et « Saturation »</translation>
+        <translation>peau plus saturée qu&apos;à l&apos;origine : vérifiez « Température » et « Saturation »</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
-        <translation>peau plus pâle qu&apos;à l&apos;origine : vérifiez « Saturation » et « Densité »</translation>
+        <translation>peau plus pâle qu&apos;à l&apos;origine : vérifiez « Saturation » et « Densité »</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
@@ -2141,7 +2145,7 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок кожи (зона «Кожа»)</source>
-        <translation>Teinte de la peau (zone « Peau »)</translation>
+        <translation>Teinte de la peau (zone « Peau »)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
@@ -2322,7 +2326,7 @@
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="350"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
-        <translation>Aucun style à vous pour l&apos;instant : réglez l&apos;image et cliquez sur « Enregistrer le style… ».</translation>
+        <translation>Aucun style à vous pour l&apos;instant : réglez l&apos;image et cliquez sur « Enregistrer le style… ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="369"/>
@@ -2460,7 +2464,7 @@
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="364"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
-        <translation>Votre propre image ou vidéo se pose par-dessus, comme une pellicule : choisissez un fichier ou glissez-le dans la fenêtre. Le grain de l&apos;outil « Grain » passe par-dessus la texture.</translation>
+        <translation>Votre propre image ou vidéo se pose par-dessus, comme une pellicule : choisissez un fichier ou glissez-le dans la fenêtre. Le grain de l&apos;outil « Grain » passe par-dessus la texture.</translation>
     </message>
 </context>
 <context>
@@ -2468,7 +2472,7 @@
     <message>
         <location filename="../gui/qml/ToningPanel.qml" line="92"/>
         <source>Сбросить тонирование «%1»</source>
-        <translation>Réinitialiser le virage « %1 »</translation>
+        <translation>Réinitialiser le virage « %1 »</translation>
     </message>
     <message>
         <location filename="../gui/qml/ToningPanel.qml" line="103"/>
@@ -2903,7 +2907,7 @@
     <message>
         <location filename="../model/network_input_log.cpp" line="131"/>
         <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
-        <translation>Pour ce profil, choisissez le fichier %1 du pack officiel. Pour une autre LUT, choisissez « LUT personnalisée ».</translation>
+        <translation>Pour ce profil, choisissez le fichier %1 du pack officiel. Pour une autre LUT, choisissez « LUT personnalisée ».</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="32"/>
@@ -2936,7 +2940,7 @@
     <message>
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
-        <translation>Pas d&apos;accès à la caméra : l&apos;utilisateur n&apos;a pas de droits sur les périphériques /dev/video*. Ajoutez-le au groupe « video » et reconnectez-vous.</translation>
+        <translation>Pas d&apos;accès à la caméra : l&apos;utilisateur n&apos;a pas de droits sur les périphériques /dev/video*. Ajoutez-le au groupe « video » et reconnectez-vous.</translation>
     </message>
     <message>
         <source>Проблема с настройками: %1</source>
@@ -3000,12 +3004,12 @@
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
         <source>%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.</source>
-        <translation>%1=« %2 » ne désigne aucun appareil (auto, cpu ou vulkan) : auto est utilisé.</translation>
+        <translation>%1=« %2 » ne désigne aucun appareil (auto, cpu ou vulkan) : auto est utilisé.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
         <source>TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или false): проверка Vulkan выключена.</source>
-        <translation>TAVRILO_VULKAN_VALIDATION=« %1 » n’est pas une valeur d’interrupteur (1, true, 0 ou false) : la validation Vulkan est désactivée.</translation>
+        <translation>TAVRILO_VULKAN_VALIDATION=« %1 » n’est pas une valeur d’interrupteur (1, true, 0 ou false) : la validation Vulkan est désactivée.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
@@ -3256,7 +3260,7 @@
     <message>
         <location filename="../model/app_model_guide.cpp" line="16"/>
         <source>Нажмите «Авто»: кадр выправится сам.</source>
-        <translation>Appuyez sur « Auto » : l’image se corrige toute seule.</translation>
+        <translation>Appuyez sur « Auto » : l’image se corrige toute seule.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="18"/>
@@ -3266,7 +3270,7 @@
     <message>
         <location filename="../model/app_model_guide.cpp" line="20"/>
         <source>Если есть подсказка, нажимайте «Ближе к зелёному» или «Ближе к пурпурному», пока кожа не станет зелёной в проверке.</source>
-        <translation>S’il y a une suggestion, appuyez sur « Vers le vert » ou « Vers le magenta » jusqu’à ce que la peau devienne verte dans la vérification.</translation>
+        <translation>S’il y a une suggestion, appuyez sur « Vers le vert » ou « Vers le magenta » jusqu’à ce que la peau devienne verte dans la vérification.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="23"/>
@@ -3301,7 +3305,7 @@
     <message>
         <location filename="../model/app_model_auto.cpp" line="142"/>
         <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
-        <translation>En 5 secondes, la peau n&apos;a pas atteint la normale : valeurs conservées, vérifiez-la dans l&apos;onglet « Visage ».</translation>
+        <translation>En 5 secondes, la peau n&apos;a pas atteint la normale : valeurs conservées, vérifiez-la dans l&apos;onglet « Visage ».</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
@@ -3452,7 +3456,7 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
         <source>В ответе камеры нет ожидаемого поля «%1».</source>
-        <translation>La réponse de la caméra ne contient pas le champ attendu « %1 ».</translation>
+        <translation>La réponse de la caméra ne contient pas le champ attendu « %1 ».</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
@@ -3465,7 +3469,7 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
         <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
-        <translation>La caméra signale l&apos;état « %1 ». Ouvrez les réglages de diffusion sur l&apos;iPhone.</translation>
+        <translation>La caméra signale l&apos;état « %1 ». Ouvrez les réglages de diffusion sur l&apos;iPhone.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
@@ -3518,7 +3522,7 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
-        <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
+        <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="278"/>

@@ -2037,6 +2037,10 @@
         <source>Отмена</source>
         <translation>Скасувати</translation>
     </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Сховати повідомлення</translation>
+    </message>
 </context>
 <context>
     <name>SidebarTab</name>

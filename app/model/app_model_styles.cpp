@@ -203,6 +203,7 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
             return;
         }
     }
+    forgetLUTImportFailure();
     setStyleBefore(std::move(snapshot));
     setAppliedStyle(style);
     setAsksToAdaptStyle(asksToAdapt);
@@ -500,14 +501,15 @@ bool AppModel::importLUT(const QString& file) {
     const fs::path path = localPath(file);
     const platform::ReadResult read = app::StyleLibrary::readTextFile(path, app::kMaxLUTFileBytes);
     if (!read.ok) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(read.error)));
+        failLUTImport(read.error);
         return false;
     }
     const app::LibraryResult<std::string> stored = library_.storeLUT(read.bytes, path.filename().string());
     if (!stored) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(stored.error)));
+        failLUTImport(stored.error);
         return false;
     }
+    forgetLUTImportFailure();
     stopSkinStage();
     if (const std::optional<std::string> problem = engine_->setLUTFile(stored.value))
         setErrorMessage(engineText(*problem));
@@ -516,6 +518,16 @@ bool AppModel::importLUT(const QString& file) {
     saveCurrentStyle();
     setImported({}, text(stored.value));
     return true;
+}
+
+void AppModel::failLUTImport(const std::string& reason) {
+    lutImportFailure_ = tr("LUT не импортирован: %1").arg(engineText(reason));
+    setErrorMessage(lutImportFailure_);
+}
+
+void AppModel::forgetLUTImportFailure() {
+    if (!lutImportFailure_.isEmpty() && errorMessage_ == lutImportFailure_) setErrorMessage(QString());
+    lutImportFailure_.clear();
 }
 
 void AppModel::removeLUT() {
