@@ -596,6 +596,10 @@ private:
     std::shared_ptr<qlet::gpu::DenoisePasses> denoisePasses_;
     std::shared_ptr<tavrilo::gpu::Library> library_; // the kernels, for the motion blur made later
     bool denoiseRan_ = false; // capture queue only: noise reduction ran on an earlier frame
+    // Capture queue only: the time of the newest frame delivered, and the camera's pace in seconds (0
+    // before two frames).
+    double lastFrameArrival_ = 0;
+    double frameInterval_ = 0;
 
     // Settings lock and what it guards.
     mutable std::mutex settingsMutex_;
