@@ -556,6 +556,7 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     beforeCompile_ = options.beforeCompile;
     mostBuilders_ = options.pipelineBuilders >= 0 ? std::size_t(options.pipelineBuilders)
                                                   : std::size_t(tavrilo::platform::usableProcessorCount());
+    mostCompiles_ = std::max<std::size_t>(1, tavrilo::platform::usableProcessorCount());
     std::vector<char> initial;
     if (!cacheDirectory_.empty()) {
         std::ifstream in(cacheFile(), std::ios::binary);
@@ -1137,12 +1138,33 @@ bool Device::compileKept(std::string_view source, std::string_view kernel, Spirv
                          std::string& error) {
     std::vector<std::string> defines;
     if (!kernel.empty()) defines.push_back("QLS_KERNEL_" + std::string(kernel));
-    return compileCached(cacheDirectory_, source, defines, module, error, [&](std::string& why) {
-        if (beforeCompile_) beforeCompile_(kernel, stop_);
-        if (!stop_.stop_requested()) return true;
-        why = kStartStopped;
+    bool slot = false;
+    const bool compiled =
+        compileCached(cacheDirectory_, source, defines, module, error, [&](std::string& why) {
+            if (beforeCompile_) beforeCompile_(kernel, stop_);
+            slot = takeCompileSlot();
+            if (!slot) why = kStartStopped;
+            return slot;
+        });
+    if (slot) giveBackCompileSlot();
+    return compiled;
+}
+
+bool Device::takeCompileSlot() {
+    std::unique_lock lock(compileMutex_);
+    if (!compileSlotFree_.wait(lock, stop_, [&] { return compiling_ < mostCompiles_; }) ||
+        stop_.stop_requested())
         return false;
-    });
+    ++compiling_;
+    return true;
+}
+
+void Device::giveBackCompileSlot() {
+    {
+        std::lock_guard lock(compileMutex_);
+        --compiling_;
+    }
+    compileSlotFree_.notify_one();
 }
 
 std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* error) {

@@ -429,6 +429,10 @@ private:
     // start was stopped.
     bool compileKept(std::string_view source, std::string_view kernel, SpirvModule& module,
                      std::string& error);
+    // Compiles run a processor's worth at a time, so a stop waits for those under way only, not for
+    // every kernel a start asked for at once; false when the start was stopped meanwhile.
+    bool takeCompileSlot();
+    void giveBackCompileSlot();
     // Staging memory is overwritten whole before it is read, so it skips the zero fill.
     std::shared_ptr<Buffer> makeBuffer(std::size_t length, bool zeroed);
     // Host-visible memory for a read-back of a texture like `descriptor`, in `memory`, and the CPU
@@ -491,6 +495,10 @@ private:
     bool cacheSaveWanted_ = false;
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time
+    std::mutex compileMutex_;
+    std::condition_variable_any compileSlotFree_;
+    std::size_t compiling_ = 0; // under compileMutex_
+    std::size_t mostCompiles_ = 1;
     std::atomic<int> validationErrors_{0};
     mutable std::mutex messageMutex_; // the two below
     std::string firstValidationError_;
