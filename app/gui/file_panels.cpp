@@ -4,8 +4,10 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace tavrilo {
 
@@ -32,7 +34,6 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
-private:
     // The columns of QFileSystemModel.
     static constexpr int kSize = 1;
     static constexpr int kKind = 2;
@@ -50,6 +51,16 @@ QString chosenFile(QFileDialog& dialog) {
 
 void speakInterfaceLanguage(QFileDialog& dialog) {
     dialog.setProxyModel(new InterfaceLanguageEntries(&dialog));
+    // Sizes, kinds and dates, longer in some languages than Qt's columns, show whole at the dialog's
+    // first width; the names take what is left.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column : {InterfaceLanguageEntries::kSize, InterfaceLanguageEntries::kKind,
+                           InterfaceLanguageEntries::kDate})
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 QString FilePanels::openFile(const QString& title, const QStringList& filters) const {

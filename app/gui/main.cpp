@@ -21,6 +21,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include <chrono>
@@ -100,11 +101,20 @@ int main(int argc, char* argv[]) {
     // camera: a V4L2 device still streaming here would be busy for it.
     tavrilo::ViewPreferences preferences(defaults, {[&model] { model.releaseCamera(); }, {}});
 
+    // Where the window was, or its first size in the middle, within the screen's free area.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect place =
+        preferences.mainWindowPlace(screen ? screen->availableGeometry() : QRect(0, 0, 1280, 820));
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)},
                                  {QStringLiteral("preferences"), QVariant::fromValue(&preferences)},
                                  {QStringLiteral("opensSettingsWithMainWindow"),
-                                  defaults->boolValue("QLOpenSettings").value_or(false)}});
+                                  defaults->boolValue("QLOpenSettings").value_or(false)},
+                                 {QStringLiteral("x"), place.x()},
+                                 {QStringLiteral("y"), place.y()},
+                                 {QStringLiteral("width"), place.width()},
+                                 {QStringLiteral("height"), place.height()},
+                                 {QStringLiteral("startsMaximized"), preferences.mainWindowMaximized()}});
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

@@ -121,6 +121,13 @@ void ViewMath::placeOver(QWindow* window, QWindow* over) const {
     window->setGeometry(WindowPlacement::centredOver(overRect, window->size(), available, frame));
 }
 
+void ViewMath::keepOnScreen(QWindow* window) const {
+    if (!window || !window->screen() || window->visibility() != QWindow::Windowed) return;
+    const QRect place = WindowPlacement::centredOver(
+        window->geometry(), window->size(), window->screen()->availableGeometry(), window->frameMargins());
+    if (place != window->geometry()) window->setGeometry(place);
+}
+
 double ViewMath::sliderValueAt(double x, double trackWidth, double lower, double upper) const {
     return GradientSliderMath::valueAt(x, trackWidth, lower, upper);
 }

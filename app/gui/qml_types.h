@@ -67,6 +67,9 @@ public:
     // Opens `window` centred over `over` (the main window) at its size, cut down to the screen's
     // free area, and moved to lie on that screen; before it is shown.
     Q_INVOKABLE void placeOver(QWindow* window, QWindow* over) const;
+    // Moves and cuts down a shown, unmaximised `window` as little as it takes for it to lie with its
+    // frame (known only once shown) inside its screen's free area.
+    Q_INVOKABLE void keepOnScreen(QWindow* window) const;
 };
 
 // Registers the module "Tavrilo" 1.0: the two singletons, the value source type, the preview and its

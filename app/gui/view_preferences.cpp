@@ -2,6 +2,7 @@
 
 #include "app/gui/app_language.h"
 #include "app/gui/sidebar_tab.h"
+#include "app/gui/view_math.h"
 
 #include <QDebug>
 #include <QFile>
@@ -13,6 +14,10 @@ namespace tavrilo {
 namespace {
 constexpr const char* kSidebarTab = "sidebarTab";
 constexpr const char* kSettingsTab = "settingsTab";
+constexpr const char* kMainWindowGeometry = "mainWindowGeometry";
+constexpr const char* kMainWindowMaximized = "mainWindowMaximized";
+// The main window's first size, where the screen has room for it.
+constexpr QSize kMainWindowSize(1280, 820);
 
 bool isSettingsTab(const QString& value) {
     return value == QLatin1String("general") || value == QLatin1String("about");
@@ -62,6 +67,45 @@ void ViewPreferences::setSettingsTab(const QString& rawValue) {
     const QString before = settingsTab();
     defaults_->set(kSettingsTab, rawValue.toStdString());
     if (settingsTab() != before) emit settingsTabChanged();
+}
+
+std::optional<QRect> ViewPreferences::mainWindowGeometry() const {
+    const auto stored = defaults_->arrayValue(kMainWindowGeometry);
+    if (!stored || stored->size() != 4) return std::nullopt;
+    int numbers[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& number = (*stored)[i];
+        if (!number.is_number_integer()) return std::nullopt;
+        const auto value = number.get<std::int64_t>();
+        if (value < -100000 || value > 100000) return std::nullopt;
+        numbers[i] = int(value);
+    }
+    const QRect geometry(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return geometry.isEmpty() ? std::nullopt : std::optional<QRect>(geometry);
+}
+
+void ViewPreferences::setMainWindowGeometry(const QRect& geometry) {
+    if (geometry.isEmpty() || mainWindowGeometry() == geometry) return;
+    defaults_->set(kMainWindowGeometry,
+                   platform::UserDefaults::Value::array(
+                       {geometry.x(), geometry.y(), geometry.width(), geometry.height()}));
+    emit mainWindowChanged();
+}
+
+bool ViewPreferences::mainWindowMaximized() const {
+    return defaults_->boolValue(kMainWindowMaximized).value_or(false);
+}
+
+void ViewPreferences::setMainWindowMaximized(bool maximized) {
+    if (mainWindowMaximized() == maximized) return;
+    defaults_->set(kMainWindowMaximized, maximized);
+    emit mainWindowChanged();
+}
+
+QRect ViewPreferences::mainWindowPlace(const QRect& available, const QMargins& frame) const {
+    const std::optional<QRect> last = mainWindowGeometry();
+    return last ? WindowPlacement::centredOver(*last, last->size(), available, frame)
+                : WindowPlacement::centredOver(available, kMainWindowSize, available, frame);
 }
 
 QString ViewPreferences::appLanguage() const { return app_language::current(*defaults_); }

@@ -5,12 +5,15 @@
 
 #include "platform/defaults/user_defaults.h"
 
+#include <QMargins>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrilo {
 
@@ -28,6 +31,9 @@ class ViewPreferences : public QObject {
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(QString launchLanguage READ launchLanguage CONSTANT)
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+    // Whether the main window was maximised when last shown, stored under "mainWindowMaximized".
+    Q_PROPERTY(bool mainWindowMaximized READ mainWindowMaximized WRITE setMainWindowMaximized NOTIFY
+                   mainWindowChanged)
     // The about page's credits: the application's "Credits.html" in the interface's language, empty
     // when it cannot be read.
     Q_PROPERTY(QString creditsHtml READ creditsHtml CONSTANT)
@@ -53,6 +59,18 @@ public:
     Q_INVOKABLE bool flag(const QString& key, bool fallback) const;
     Q_INVOKABLE void setFlag(const QString& key, bool value);
 
+    // The main window's inner rectangle when it was last shown unmaximised, stored under
+    // "mainWindowGeometry" as [x, y, width, height]; none when absent or not such a list.
+    std::optional<QRect> mainWindowGeometry() const;
+    // An empty rectangle is refused and stores nothing.
+    Q_INVOKABLE void setMainWindowGeometry(const QRect& geometry);
+    bool mainWindowMaximized() const;
+    void setMainWindowMaximized(bool maximized);
+    // Where the main window opens on a screen whose free area is `available`, `frame` being the
+    // decoration the window system adds: where it last was, else 1280 by 820 in the middle; in
+    // either case moved and cut down as little as it takes to lie inside.
+    QRect mainWindowPlace(const QRect& available, const QMargins& frame = {}) const;
+
     QString settingsTab() const;
     // A value that names no page is refused with a warning and stores nothing.
     void setSettingsTab(const QString& rawValue);
@@ -69,6 +87,7 @@ signals:
     void sidebarTabChanged();
     void settingsTabChanged();
     void appLanguageChanged();
+    void mainWindowChanged();
 
 private:
     std::shared_ptr<platform::UserDefaults> defaults_;

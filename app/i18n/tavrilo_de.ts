@@ -1653,6 +1653,10 @@
         <source>Отмена</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Meldung ausblenden</translation>
+    </message>
 </context>
 <context>
     <name>SidebarTab</name>

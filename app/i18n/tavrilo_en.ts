@@ -1653,6 +1653,10 @@
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Hide message</translation>
+    </message>
 </context>
 <context>
     <name>SidebarTab</name>

@@ -1653,6 +1653,10 @@
         <source>Отмена</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Ocultar mensaje</translation>
+    </message>
 </context>
 <context>
     <name>SidebarTab</name>

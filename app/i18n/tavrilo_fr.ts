@@ -73,7 +73,7 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
         <source>Вернуть значения, которые были до «Авто»</source>
-        <translation>Rétablir les valeurs d&apos;avant « Auto »</translation>
+        <translation>Rétablir les valeurs d&apos;avant « Auto »</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
@@ -83,7 +83,7 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
         <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
-        <translation>Seulement « Température » et « Teinte », telles qu&apos;avant « Auto ». L&apos;exposition et le ton restent.</translation>
+        <translation>Seulement « Température » et « Teinte », telles qu&apos;avant « Auto ». L&apos;exposition et le ton restent.</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
@@ -191,7 +191,7 @@
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="80"/>
         <source>Сейчас частоту задаёт режим «24 кадра» на вкладке «Кино».</source>
-        <translation>La cadence est fixée par le mode « 24 images » de l&apos;onglet « Cinéma ».</translation>
+        <translation>La cadence est fixée par le mode « 24 images » de l&apos;onglet « Cinéma ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
@@ -582,22 +582,22 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="69"/>
         <source>LUT «%1» не читается: %2</source>
-        <translation>La LUT « %1 » est illisible : %2</translation>
+        <translation>La LUT « %1 » est illisible : %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="70"/>
         <source>LUT «%1» не найден</source>
-        <translation>LUT « %1 » introuvable</translation>
+        <translation>LUT « %1 » introuvable</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="71"/>
         <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
-        <translation>PipeWire est indisponible : la caméra « %1 » apparaîtra quand il démarrera</translation>
+        <translation>PipeWire est indisponible : la caméra « %1 » apparaîtra quand il démarrera</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="72"/>
         <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
-        <translation>Aucun périphérique v4l2loopback : les programmes qui ne lisent que les caméras V4L2 ne verront pas « %1 »</translation>
+        <translation>Aucun périphérique v4l2loopback : les programmes qui ne lisent que les caméras V4L2 ne verront pas « %1 »</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="74"/>
@@ -607,7 +607,7 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="75"/>
         <source>Камера V4L2 «%1»: %2</source>
-        <translation>Caméra V4L2 « %1 » : %2</translation>
+        <translation>Caméra V4L2 « %1 » : %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="76"/>
@@ -956,7 +956,7 @@
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
-        <translation>Comme la saturation de la zone « Peau ».</translation>
+        <translation>Comme la saturation de la zone « Peau ».</translation>
     </message>
 </context>
 <context>
@@ -1019,7 +1019,7 @@
     <message>
         <location filename="../gui/qml/GuideBanner.qml" line="101"/>
         <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
-        <translation>Masquer les conseils. Vous pouvez les rétablir depuis le menu « Aide ».</translation>
+        <translation>Masquer les conseils. Vous pouvez les rétablir depuis le menu « Aide ».</translation>
     </message>
 </context>
 <context>
@@ -1092,7 +1092,7 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="144"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
-        <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
+        <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
     </message>
 </context>
 <context>
@@ -1273,7 +1273,7 @@
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
         <source>Удалить образ «%1»?</source>
-        <translation>Supprimer le look « %1 » ?</translation>
+        <translation>Supprimer le look « %1 » ?</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
@@ -1363,7 +1363,7 @@
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
-        <translation>L&apos;eye-liner se prolonge au-delà du coin de l&apos;œil et finit en pointe. Il prend l&apos;intensité de l&apos;eye-liner : montez d&apos;abord « Eye-liner ».</translation>
+        <translation>L&apos;eye-liner se prolonge au-delà du coin de l&apos;œil et finit en pointe. Il prend l&apos;intensité de l&apos;eye-liner : montez d&apos;abord « Eye-liner ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="223"/>
@@ -1481,7 +1481,7 @@
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="22"/>
         <source>Отдавать как камеру «Tavrilo» (PipeWire, V4L2)</source>
-        <translation>Proposer comme caméra « Tavrilo » (PipeWire, V4L2)</translation>
+        <translation>Proposer comme caméra « Tavrilo » (PipeWire, V4L2)</translation>
     </message>
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="60"/>
@@ -1491,7 +1491,7 @@
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="60"/>
         <source>Ждёт, когда программа выберет камеру «Tavrilo»</source>
-        <translation>En attente qu&apos;un programme choisisse la caméra « Tavrilo »</translation>
+        <translation>En attente qu&apos;un programme choisisse la caméra « Tavrilo »</translation>
     </message>
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="73"/>
@@ -1518,8 +1518,8 @@
         <source>1. В OBS: Источники → «+» → «Камера PipeWire» (PipeWire Camera Source), камера «Tavrilo». Где её нет — «Устройство захвата видео (V4L2)», устройство «Tavrilo».
 2. В Zoom, Meet, Discord и браузере выберите камеру «Tavrilo»: браузеры и портал камер видят её через PipeWire, остальные программы — через v4l2loopback.
 3. Устройство v4l2loopback: sudo apt install v4l2loopback-dkms, затем sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</source>
-        <translation>1. Dans OBS : Sources → « + » → « Caméra PipeWire » (PipeWire Camera Source), caméra « Tavrilo ». À défaut, « Périphérique de capture vidéo (V4L2) », périphérique « Tavrilo ».
-2. Dans Zoom, Meet, Discord et le navigateur, choisissez la caméra « Tavrilo » : les navigateurs et le portail des caméras la voient par PipeWire, les autres programmes par v4l2loopback.
+        <translation>1. Dans OBS : Sources → « + » → « Caméra PipeWire » (PipeWire Camera Source), caméra « Tavrilo ». À défaut, « Périphérique de capture vidéo (V4L2) », périphérique « Tavrilo ».
+2. Dans Zoom, Meet, Discord et le navigateur, choisissez la caméra « Tavrilo » : les navigateurs et le portail des caméras la voient par PipeWire, les autres programmes par v4l2loopback.
 3. Le périphérique v4l2loopback : sudo apt install v4l2loopback-dkms, puis sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</translation>
     </message>
 </context>
@@ -1636,7 +1636,7 @@
     <message>
         <location filename="../gui/qml/Sidebar.qml" line="224"/>
         <source>Удалить стиль «%1»?</source>
-        <translation>Supprimer le style « %1 » ?</translation>
+        <translation>Supprimer le style « %1 » ?</translation>
     </message>
     <message>
         <location filename="../gui/qml/Sidebar.qml" line="244"/>
@@ -1652,6 +1652,10 @@
         <location filename="../gui/qml/Sidebar.qml" line="273"/>
         <source>Отмена</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Masquer le message</translation>
     </message>
 </context>
 <context>
@@ -1722,12 +1726,12 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
-        <translation>peau plus saturée qu&apos;à l&apos;origine : vérifiez « Température » et « Saturation »</translation>
+        <translation>peau plus saturée qu&apos;à l&apos;origine : vérifiez « Température » et « Saturation »</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
-        <translation>peau plus pâle qu&apos;à l&apos;origine : vérifiez « Saturation » et « Densité »</translation>
+        <translation>peau plus pâle qu&apos;à l&apos;origine : vérifiez « Saturation » et « Densité »</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
@@ -1757,7 +1761,7 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок кожи (зона «Кожа»)</source>
-        <translation>Teinte de la peau (zone « Peau »)</translation>
+        <translation>Teinte de la peau (zone « Peau »)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
@@ -1934,7 +1938,7 @@
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="350"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
-        <translation>Aucun style à vous pour l&apos;instant : réglez l&apos;image et cliquez sur « Enregistrer le style… ».</translation>
+        <translation>Aucun style à vous pour l&apos;instant : réglez l&apos;image et cliquez sur « Enregistrer le style… ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="369"/>
@@ -2072,7 +2076,7 @@
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="364"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
-        <translation>Votre propre image ou vidéo se pose par-dessus, comme une pellicule : choisissez un fichier ou glissez-le dans la fenêtre. Le grain de l&apos;outil « Grain » passe par-dessus la texture.</translation>
+        <translation>Votre propre image ou vidéo se pose par-dessus, comme une pellicule : choisissez un fichier ou glissez-le dans la fenêtre. Le grain de l&apos;outil « Grain » passe par-dessus la texture.</translation>
     </message>
 </context>
 <context>
@@ -2080,7 +2084,7 @@
     <message>
         <location filename="../gui/qml/ToningPanel.qml" line="92"/>
         <source>Сбросить тонирование «%1»</source>
-        <translation>Réinitialiser le virage « %1 »</translation>
+        <translation>Réinitialiser le virage « %1 »</translation>
     </message>
     <message>
         <location filename="../gui/qml/ToningPanel.qml" line="103"/>
@@ -2515,7 +2519,7 @@
     <message>
         <location filename="../model/network_input_log.cpp" line="131"/>
         <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
-        <translation>Pour ce profil, choisissez le fichier %1 du pack officiel. Pour une autre LUT, choisissez « LUT personnalisée ».</translation>
+        <translation>Pour ce profil, choisissez le fichier %1 du pack officiel. Pour une autre LUT, choisissez « LUT personnalisée ».</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="32"/>
@@ -2548,7 +2552,7 @@
     <message>
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
-        <translation>Pas d&apos;accès à la caméra : l&apos;utilisateur n&apos;a pas de droits sur les périphériques /dev/video*. Ajoutez-le au groupe « video » et reconnectez-vous.</translation>
+        <translation>Pas d&apos;accès à la caméra : l&apos;utilisateur n&apos;a pas de droits sur les périphériques /dev/video*. Ajoutez-le au groupe « video » et reconnectez-vous.</translation>
     </message>
     <message>
         <source>Проблема с настройками: %1</source>
@@ -2612,12 +2616,12 @@
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
         <source>%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.</source>
-        <translation>%1=« %2 » ne désigne aucun appareil (auto, cpu ou vulkan) : auto est utilisé.</translation>
+        <translation>%1=« %2 » ne désigne aucun appareil (auto, cpu ou vulkan) : auto est utilisé.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
         <source>TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или false): проверка Vulkan выключена.</source>
-        <translation>TAVRILO_VULKAN_VALIDATION=« %1 » n’est pas une valeur d’interrupteur (1, true, 0 ou false) : la validation Vulkan est désactivée.</translation>
+        <translation>TAVRILO_VULKAN_VALIDATION=« %1 » n’est pas une valeur d’interrupteur (1, true, 0 ou false) : la validation Vulkan est désactivée.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
@@ -2868,7 +2872,7 @@
     <message>
         <location filename="../model/app_model_guide.cpp" line="16"/>
         <source>Нажмите «Авто»: кадр выправится сам.</source>
-        <translation>Appuyez sur « Auto » : l’image se corrige toute seule.</translation>
+        <translation>Appuyez sur « Auto » : l’image se corrige toute seule.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="18"/>
@@ -2878,7 +2882,7 @@
     <message>
         <location filename="../model/app_model_guide.cpp" line="20"/>
         <source>Если есть подсказка, нажимайте «Ближе к зелёному» или «Ближе к пурпурному», пока кожа не станет зелёной в проверке.</source>
-        <translation>S’il y a une suggestion, appuyez sur « Vers le vert » ou « Vers le magenta » jusqu’à ce que la peau devienne verte dans la vérification.</translation>
+        <translation>S’il y a une suggestion, appuyez sur « Vers le vert » ou « Vers le magenta » jusqu’à ce que la peau devienne verte dans la vérification.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="23"/>
@@ -2913,7 +2917,7 @@
     <message>
         <location filename="../model/app_model_auto.cpp" line="142"/>
         <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
-        <translation>En 5 secondes, la peau n&apos;a pas atteint la normale : valeurs conservées, vérifiez-la dans l&apos;onglet « Visage ».</translation>
+        <translation>En 5 secondes, la peau n&apos;a pas atteint la normale : valeurs conservées, vérifiez-la dans l&apos;onglet « Visage ».</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
@@ -3064,7 +3068,7 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
         <source>В ответе камеры нет ожидаемого поля «%1».</source>
-        <translation>La réponse de la caméra ne contient pas le champ attendu « %1 ».</translation>
+        <translation>La réponse de la caméra ne contient pas le champ attendu « %1 ».</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
@@ -3077,7 +3081,7 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
         <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
-        <translation>La caméra signale l&apos;état « %1 ». Ouvrez les réglages de diffusion sur l&apos;iPhone.</translation>
+        <translation>La caméra signale l&apos;état « %1 ». Ouvrez les réglages de diffusion sur l&apos;iPhone.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
@@ -3130,7 +3134,7 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
-        <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
+        <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
@@ -3142,47 +3146,47 @@
     <name>Message</name>
     <message>
         <source>Could not create a temporary file for “%1”: %2.</source>
-        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
+        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not create the folder “%1”: %2.</source>
-        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
+        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not create the Trash folder “%1”: %2.</source>
-        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
+        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not create the Trash record “%1”: %2.</source>
-        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
+        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not write the Trash record “%1”: %2.</source>
-        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
+        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not move to the Trash “%1”: %2.</source>
-        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
+        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
     </message>
     <message>
         <source>Could not create “%1”: %2.</source>
-        <translation>Impossible de créer « %1 » : %2.</translation>
+        <translation>Impossible de créer « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not open “%1”: %2.</source>
-        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
+        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not read “%1”: %2.</source>
-        <translation>Impossible de lire « %1 » : %2.</translation>
+        <translation>Impossible de lire « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not write “%1”: %2.</source>
-        <translation>Impossible d’écrire « %1 » : %2.</translation>
+        <translation>Impossible d’écrire « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not replace “%1”: %2.</source>
-        <translation>Impossible de remplacer « %1 » : %2.</translation>
+        <translation>Impossible de remplacer « %1 » : %2.</translation>
     </message>
     <message>
         <source>Could not copy to a file without a name.</source>
@@ -3210,7 +3214,7 @@
     </message>
     <message>
         <source>Could not move “%1” to the Trash: it lies on another file system.</source>
-        <translation>Impossible de mettre « %1 » à la Corbeille : il se trouve sur un autre système de fichiers.</translation>
+        <translation>Impossible de mettre « %1 » à la Corbeille : il se trouve sur un autre système de fichiers.</translation>
     </message>
     <message>
         <source>%1 MiB</source>
@@ -3218,15 +3222,15 @@
     </message>
     <message>
         <source>“%1” is not a regular file and was not read.</source>
-        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
+        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
     </message>
     <message>
         <source>“%1” is larger than %2 and was not read.</source>
-        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
+        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
     </message>
     <message>
         <source>“%1” is not UTF-8 text.</source>
-        <translation>« %1 » n’est pas du texte UTF-8.</translation>
+        <translation>« %1 » n’est pas du texte UTF-8.</translation>
     </message>
     <message>
         <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
@@ -3282,7 +3286,7 @@
     </message>
     <message>
         <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
-        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
+        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
     </message>
     <message>
         <source>written by a newer version (%1); unknown fields are kept but not used</source>
@@ -3290,7 +3294,7 @@
     </message>
     <message>
         <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
-        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
+        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
     </message>
     <message>
         <source>params: missing, using default values</source>
@@ -3414,11 +3418,11 @@
     </message>
     <message>
         <source>The texture extension “%1” cannot be part of a file name.</source>
-        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
+        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
     </message>
     <message>
         <source>Could not read the size of “%1”: %2.</source>
-        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
+        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
     </message>
     <message>
         <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
@@ -3430,35 +3434,35 @@
     </message>
     <message>
         <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
-        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
     </message>
     <message>
         <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
-        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
+        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
     </message>
     <message>
         <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
-        <translation>texture : le fichier de « %1 » n’est pas une image PNG ou JPEG utilisable (%2) et a été laissé de côté</translation>
+        <translation>texture : le fichier de « %1 » n’est pas une image PNG ou JPEG utilisable (%2) et a été laissé de côté</translation>
     </message>
     <message>
         <source>texture: “%1” is not a regular file; the texture was left out</source>
-        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
     </message>
     <message>
         <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
-        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
     </message>
     <message>
         <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
-        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
+        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
     </message>
     <message>
         <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
-        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
+        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
     </message>
     <message>
         <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
-        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
+        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
     </message>
     <message>
         <source>lut: %1; the LUT was left out</source>
@@ -3470,11 +3474,11 @@
     </message>
     <message>
         <source>“%1” could not be read and is not overwritten.</source>
-        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
+        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
     </message>
     <message>
         <source>The makeup looks would take more than %1 MiB in “%2”.</source>
-        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
+        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
     </message>
     <message>
         <source>%1: longer than %2 bytes</source>
@@ -3490,23 +3494,23 @@
     </message>
     <message>
         <source>The preferences file “%1” could not be read, so it is left as it is and the preferences are not saved. %2</source>
-        <translation>le fichier « %1 » n’a pas pu être lu : il reste tel quel et les réglages ne sont pas enregistrés. %2</translation>
+        <translation>le fichier « %1 » n’a pas pu être lu : il reste tel quel et les réglages ne sont pas enregistrés. %2</translation>
     </message>
     <message>
         <source>The preferences file “%1” could not be used (%2); it was kept as “%3” and the preferences start empty.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) : il a été mis de côté sous « %3 » et les réglages repartent de zéro.</translation>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) : il a été mis de côté sous « %3 » et les réglages repartent de zéro.</translation>
     </message>
     <message>
         <source>The preferences file “%1” could not be used (%2) nor moved aside (%3); preferences stay in memory and are not saved.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté (%3) : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté (%3) : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
     </message>
     <message>
         <source>The preferences file “%1” could not be used (%2) nor moved aside; preferences stay in memory and are not saved.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
     </message>
     <message>
         <source>The preferences could not be saved in “%1”. %2</source>
-        <translation>impossible de les écrire dans « %1 ». %2</translation>
+        <translation>impossible de les écrire dans « %1 ». %2</translation>
     </message>
     <message>
         <source>A preference was not stored: its key is not UTF-8 text.</source>
@@ -3514,19 +3518,19 @@
     </message>
     <message>
         <source>The preference “%1” was not stored: it is %2.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : sa valeur ne peut pas être enregistrée (%2).</translation>
+        <translation>le réglage « %1 » n’a pas été enregistré : sa valeur ne peut pas être enregistrée (%2).</translation>
     </message>
     <message>
         <source>The preference “%1” was not stored: the preferences file would be %2.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages serait %2.</translation>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages serait %2.</translation>
     </message>
     <message>
         <source>The preference “%1” was not stored: the preferences file would hold %2.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages contiendrait %2.</translation>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages contiendrait %2.</translation>
     </message>
     <message>
         <source>The preference “%1” was not stored: it would take the room kept for the application&apos;s own settings.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : il prendrait la place réservée aux réglages propres de l’application.</translation>
+        <translation>le réglage « %1 » n’a pas été enregistré : il prendrait la place réservée aux réglages propres de l’application.</translation>
     </message>
     <message>
         <source>it leaves no room for the application&apos;s own settings</source>
@@ -3606,7 +3610,7 @@
     </message>
     <message>
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
-        <translation>une clé de dictionnaire « %1 » avec un « $ » isolé</translation>
+        <translation>une clé de dictionnaire « %1 » avec un « $ » isolé</translation>
     </message>
 </context>
 </TS>

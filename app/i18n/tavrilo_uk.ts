@@ -1653,6 +1653,10 @@
         <source>Отмена</source>
         <translation>Скасувати</translation>
     </message>
+    <message>
+        <source>Скрыть сообщение</source>
+        <translation>Сховати повідомлення</translation>
+    </message>
 </context>
 <context>
     <name>SidebarTab</name>

@@ -205,6 +205,8 @@ public:
     QString errorMessage() const { return errorMessage_; }
     QString widestLoadNotice() const;
     void setErrorMessage(const QString& message);
+    // The user closed the error sentence.
+    Q_INVOKABLE void dismissErrorMessage() { setErrorMessage(QString()); }
 
     // ---- start-up and status ----
     // Runs once, when the main window is first shown: pushes the stored output, cinema, texture and
@@ -618,6 +620,8 @@ private:
     bool appeared_ = false;
 
     QString errorMessage_;
+    // The error sentence of the last failed LUT import, while it may still be shown.
+    QString lutImportFailure_;
     // The camera failure the status poll last put in the error line, so it is put there once.
     QString shownCameraFailure_;
     text::Message shownWriteError_; // the settings store's failure last told to the user, as it words it
@@ -884,6 +888,10 @@ private:
     // Keeps only the per-camera correction keys, after a style replaced the rest of the look.
     void forgetAutoUndoOfStyleKeys();
     void lookReplacedByStyle();
+    // A failed LUT import is said until the user closes it or a later import or an applied style
+    // makes it untrue.
+    void failLUTImport(const text::Message& reason);
+    void forgetLUTImportFailure();
     std::string autoUndoKey() const;
 
     bool isAutoRunning_ = false;

@@ -167,12 +167,12 @@ void AppModel::importInputLUT(const QString& path) {
     }
     const platform::ReadResult read = app::StyleLibrary::readTextFile(file, app::kMaxLUTFileBytes);
     if (!read.ok) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(messageText(read.error)));
+        failLUTImport(read.error);
         return;
     }
     auto stored = library_.storeLUT(read.bytes, name.toStdString());
     if (!stored) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(messageText(stored.error)));
+        failLUTImport(stored.error);
         return;
     }
     refreshInputLUTChoices();

@@ -203,6 +203,7 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
             return;
         }
     }
+    forgetLUTImportFailure();
     setStyleBefore(std::move(snapshot));
     setAppliedStyle(style);
     setAsksToAdaptStyle(asksToAdapt);
@@ -499,14 +500,15 @@ bool AppModel::importLUT(const QString& file) {
     const fs::path path = localPath(file);
     const platform::ReadResult read = app::StyleLibrary::readTextFile(path, app::kMaxLUTFileBytes);
     if (!read.ok) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(messageText(read.error)));
+        failLUTImport(read.error);
         return false;
     }
     const app::LibraryResult<std::string> stored = library_.storeLUT(read.bytes, path.filename().string());
     if (!stored) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(messageText(stored.error)));
+        failLUTImport(stored.error);
         return false;
     }
+    forgetLUTImportFailure();
     stopSkinStage();
     if (const auto problem = engine_->setLUTFile(stored.value)) setErrorMessage(messageText(*problem));
     setAppliedStyle(std::nullopt);
@@ -514,6 +516,16 @@ bool AppModel::importLUT(const QString& file) {
     saveCurrentStyle();
     setImported({}, qString(stored.value));
     return true;
+}
+
+void AppModel::failLUTImport(const text::Message& reason) {
+    lutImportFailure_ = tr("LUT не импортирован: %1").arg(messageText(reason));
+    setErrorMessage(lutImportFailure_);
+}
+
+void AppModel::forgetLUTImportFailure() {
+    if (!lutImportFailure_.isEmpty() && errorMessage_ == lutImportFailure_) setErrorMessage(QString());
+    lutImportFailure_.clear();
 }
 
 void AppModel::removeLUT() {

@@ -283,8 +283,9 @@ QLCameraEngine::~QLCameraEngine() {
     // the capture queue drains (its items use this engine), then the GPU queue finishes the frames in
     // flight; their handlers hold only the shared part, never the engine.
     setDeviceLostHandler(nullptr); // the owner hears of a loss no more
-    // A graphics card still being prepared is given up; one ready to take over takes no frame.
-    gpuStartCancelled_.store(true);
+    // A graphics card still being prepared is given up at its next step, without the kernels still
+    // to compile; one ready to take over takes no frame.
+    gpuStartStop_.request_stop();
     if (gpuStart_.joinable()) gpuStart_.join();
     std::shared_ptr<platform::CaptureSession> session;
     {

@@ -47,7 +47,9 @@
 #include <optional>
 #include <semaphore>
 #include <span>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -138,6 +140,16 @@ public:
         std::shared_ptr<tavrilo::platform::MainQueue> mainQueue;
         // Reads a file of the LUT folder, refusing one larger than the limit (bytes); null: readLutFile.
         std::function<std::optional<std::string>(const std::filesystem::path&, std::size_t)> readLutFile;
+        // Tests: steps of the graphics card's start beside the first frames, each called on the thread
+        // that takes the step, which waits for it. `stop` is the start's own, requested when the engine
+        // ends, so a hook that holds its step can wait for it too (std::condition_variable_any).
+        struct DeviceStartHooks {
+            // Before one of the card's kernels is compiled (see gpu::vulkan::DeviceOptions).
+            std::function<void(std::string_view kernel, const std::stop_token& stop)> beforeCompile;
+            // Once the card has passed its check, before it takes the frames over.
+            std::function<void(const std::stop_token& stop)> beforeHandOver;
+        };
+        DeviceStartHooks deviceStartHooks;
     };
 
     // A new engine, or null with the error set (error may be null).
@@ -565,7 +577,8 @@ private:
     std::condition_variable deviceStartOver_;
     bool deviceStarting_ = false; // under deviceMutex_
     std::atomic<bool> framesOnGpu_{false};
-    std::atomic<bool> gpuStartCancelled_{false};
+    // Requested when the engine ends: the card's start gives up what it has still to do.
+    std::stop_source gpuStartStop_;
     std::thread gpuStart_;
     DeviceSettingProblems deviceSettingProblems_;
     // What perception, the texture layer and depth make their pictures on: the frames' device, also
@@ -586,6 +599,10 @@ private:
     std::shared_ptr<qlet::gpu::DenoisePasses> denoisePasses_;
     std::shared_ptr<tavrilo::gpu::Library> library_; // the kernels, for the motion blur made later
     bool denoiseRan_ = false; // capture queue only: noise reduction ran on an earlier frame
+    // Capture queue only: the time of the newest frame delivered, and the camera's pace in seconds (0
+    // before two frames).
+    double lastFrameArrival_ = 0;
+    double frameInterval_ = 0;
 
     // Settings lock and what it guards.
     mutable std::mutex settingsMutex_;

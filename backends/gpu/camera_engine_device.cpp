@@ -194,12 +194,18 @@ void QLCameraEngine::startGpuDevice(const std::string& choice) {
 
 void QLCameraEngine::prepareGpuDevice(const std::string& choice, bool validation) {
 #if TAVRILO_HAS_VULKAN
+    // A stop (the engine ends) is looked at between the steps, between kernels and between the check's
+    // steps: what is given up is no failure of the card, so nothing is said.
+    const std::stop_token stop = gpuStartStop_.get_token();
     gpu::vulkan::DeviceOptions vulkanOptions;
     vulkanOptions.allowCpuDevice = choice == kDeviceVulkan;
     vulkanOptions.validation = validation;
     vulkanOptions.pipelineCacheDirectory = (platform::cacheHome() / "Tavrilo" / "Kernels").string();
+    vulkanOptions.stop = stop;
+    vulkanOptions.beforeCompile = options_.deviceStartHooks.beforeCompile;
     std::string reason;
     std::shared_ptr<gpu::Device> device = gpu::vulkan::Device::create(vulkanOptions, reason);
+    if (stop.stop_requested()) return endGpuStart(std::string());
     if (!device) {
         // Nothing said to the user for an automatic choice on a machine without a graphics card.
         if (choice != kDeviceVulkan)
@@ -214,9 +220,13 @@ void QLCameraEngine::prepareGpuDevice(const std::string& choice, bool validation
                   "the processor runs the frames while the kernels for " + device->name() + " are made");
     auto kit = std::make_shared<DeviceKit>();
     std::string message;
-    if (!makeDeviceKit(device, message, *kit)) return endGpuStart(message);
-    if (gpuStartCancelled_.load()) return endGpuStart(std::string());
-    if (!qlet::gpu::selfTest(device, kit->pipelines[0], message)) return endGpuStart(message);
+    const bool made = makeDeviceKit(device, message, *kit);
+    if (stop.stop_requested()) return endGpuStart(std::string());
+    if (!made) return endGpuStart(message);
+    const bool checked = qlet::gpu::selfTest(device, kit->pipelines[0], message, stop);
+    if (stop.stop_requested()) return endGpuStart(std::string());
+    if (!checked) return endGpuStart(message);
+    if (options_.deviceStartHooks.beforeHandOver) options_.deviceStartHooks.beforeHandOver(stop);
     captureQueue_->async([this, kit] { adoptGpuDevice(kit); });
 #else
     endGpuStart(choice == kDeviceVulkan ? "this build has no Vulkan support" : std::string());
@@ -236,7 +246,7 @@ void QLCameraEngine::endGpuStart(std::string fallback) {
 }
 
 void QLCameraEngine::adoptGpuDevice(const std::shared_ptr<DeviceKit>& kit) {
-    if (gpuStartCancelled_.load()) return endGpuStart(std::string());
+    if (gpuStartStop_.stop_requested()) return endGpuStart(std::string());
     // The frames in flight finish on the processor first, so frames finish in the order they came and
     // nothing of the processor's is bound on the card.
     private_->inFlight.acquire();

@@ -38,6 +38,8 @@ enum EnginePipeline {
 
 // The longest the frame path waits for the face points of its own frame.
 constexpr double kFacePointsWait = 0.02;
+// Frames further apart than this are no camera's pace (5 fps at the slowest).
+constexpr double kLongestFrameInterval = 0.2;
 // Inside the segmenter's skin the skin colour model is this much wider.
 constexpr float kSegmentedSkinColorWidth = 1.7f;
 
@@ -181,6 +183,14 @@ void QLCameraEngine::applyPerceptionSkin(qls::PipelineUniforms& uniforms) const 
 void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
     // 1. Intake: only the four Y'CbCr 4:2:0 types; a frame that finds both slots busy is dropped.
     if (!buffer || !qlet::gpu::isAcceptedFrameFormat(buffer->format())) return;
+    // The camera's pace, from every frame it delivers, dropped ones too: a running mean of the
+    // intervals, half of which each of the frame's command buffers may take on the processor before
+    // it takes more threads. A gap or a jump back (a paused source, another one) is no interval.
+    const double interval = time - std::exchange(lastFrameArrival_, time);
+    if (interval > 0.0 && interval <= kLongestFrameInterval)
+        frameInterval_ =
+            frameInterval_ > 0.0 ? frameInterval_ + (interval - frameInterval_) * 0.25 : interval;
+    const double wallTimeBound = frameInterval_ / 2.0;
     if (!private_->inFlight.try_acquire()) {
         private_->statistics->countDroppedFrame();
         return;
@@ -465,6 +475,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     std::shared_ptr<gpu::Texture> stagedResult;
     if (cinemaRuns) {
         std::shared_ptr<gpu::CommandBuffer> cinema = queue_->commandBuffer();
+        cinema->wallTimeBound = wallTimeBound;
         gpu::ComputeCommandEncoder& cinemaEncoder = cinema->computeCommandEncoder();
         int denoiseSlot = -1;
         if (denoise >= 1.0f) {
@@ -501,6 +512,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 20-21. Main command buffer: one encoder; side fields not computed are the neutral texture.
     std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
+    main->wallTimeBound = wallTimeBound;
     gpu::ComputeCommandEncoder* encoder = &main->computeCommandEncoder();
     // Glow and the side fields, each only when its amount is not zero; from the staged frame when
     // there is one.
@@ -590,6 +602,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         });
         main->commit();
         last = queue_->commandBuffer();
+        last->wallTimeBound = wallTimeBound;
         last->addCompletedHandler([owner = private_, countsFrame = !cinemaRuns](gpu::CommandBuffer& done) {
             owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0,
                                               countsFrame);

@@ -111,7 +111,11 @@ TestFrame testFrame() {
 
 // The frame graded by `grade` on `device` into BGRA bytes; false with `why` when it cannot be.
 bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, const TestFrame& frame,
-             std::vector<std::uint8_t>& bgra, std::string& why) {
+             std::vector<std::uint8_t>& bgra, std::string& why, const std::stop_token& stop = {}) {
+    const auto stopped = [&] {
+        if (stop.stop_requested()) why = kSelfTestStopped;
+        return stop.stop_requested();
+    };
     const auto made = [&](const TextureDescriptor& descriptor, const std::vector<std::uint8_t>& bytes,
                           std::size_t row, int level = 0,
                           std::shared_ptr<tavrilo::gpu::Texture> into = nullptr) {
@@ -144,6 +148,7 @@ bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, cons
         why = "the device cannot hold the test frame";
         return false;
     }
+    if (stopped()) return false;
     auto queue = device.newCommandQueue();
     auto commands = queue->commandBuffer();
     auto& encoder = commands->computeCommandEncoder();
@@ -170,6 +175,7 @@ bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, cons
         why = "the test frame failed: " + commands->error();
         return false;
     }
+    if (stopped()) return false;
     bgra.resize(std::size_t(kWidth) * kHeight * 4);
     if (!output->getBytes(bgra.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0)) {
         why = "the test frame cannot be read back";
@@ -181,9 +187,14 @@ bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, cons
 } // namespace
 
 bool selfTest(const std::shared_ptr<Device>& device,
-              const std::shared_ptr<ComputePipeline>& processCameraFrame, std::string& why) {
+              const std::shared_ptr<ComputePipeline>& processCameraFrame, std::string& why,
+              const std::stop_token& stop) {
     if (!device || !processCameraFrame) {
         why = "no device or no pipeline";
+        return false;
+    }
+    if (stop.stop_requested()) {
+        why = kSelfTestStopped;
         return false;
     }
     const TestFrame frame = testFrame();
@@ -198,7 +209,7 @@ bool selfTest(const std::shared_ptr<Device>& device,
         return gradeOn(*cpu, createComputePipeline(cpu, library, "processCameraFrame", error), frame,
                        expected, error);
     });
-    const bool graded = gradeOn(*device, processCameraFrame, frame, got, why);
+    const bool graded = gradeOn(*device, processCameraFrame, frame, got, why, stop);
     if (!reference.get()) {
         why = "the processor cannot grade the test frame";
         return false;

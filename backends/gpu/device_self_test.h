@@ -9,15 +9,20 @@
 #include "backends/gpu/pipelines.h"
 
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace qlet::gpu {
 
 // A 64x32 8-bit video-range frame whose codes sweep the whole range (below black and above white
 // included). True when every channel is within one code of the reference's and at most 0.1% differ
-// at all; else false with `why` saying how far the frames are apart.
+// at all; else false with `why` saying how far the frames are apart. A stop requested meanwhile ends
+// the check at its next step, before the frame is dispatched (which may make the driver's pipeline)
+// or read back: false with kSelfTestStopped.
 bool selfTest(const std::shared_ptr<Device>& device,
-              const std::shared_ptr<ComputePipeline>& processCameraFrame, std::string& why);
+              const std::shared_ptr<ComputePipeline>& processCameraFrame, std::string& why,
+              const std::stop_token& stop = {});
+inline constexpr const char* kSelfTestStopped = "the check was stopped";
 
 } // namespace qlet::gpu
 

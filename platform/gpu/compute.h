@@ -148,6 +148,10 @@ public:
     virtual double gpuStartTime() const = 0;
     virtual double gpuEndTime() const = 0;
     std::string label;
+    // The wall time the buffer's work should fit in, in seconds (a frame's: half its interval); 0 for
+    // none. A device that gives each dispatch the threads its work is worth gives more when the buffer
+    // would not fit otherwise.
+    double wallTimeBound = 0;
 
 protected:
     CommandBuffer() = default;

@@ -174,6 +174,7 @@ struct DispatchCommand {
     Size3 threadgroup;
     std::array<Texture*, kMaxTextureBindings> textures;
     std::array<ComputeCommandEncoder::Binding, kMaxBufferBindings> buffers;
+    unsigned threads = 0; // what the buffer's execution gives it, 0 for all
 };
 
 // What a command buffer records. Recordings are reused by their queue, so a frame's command
@@ -378,21 +379,45 @@ std::uint32_t tilesAlong(std::uint32_t threads, std::uint32_t perGroup) {
 // The processor time a dispatch gives each thread it takes. Every thread a frame's dispatch wakes costs
 // the process about a millisecond a frame more (woken, cold, put to sleep again), so a 720p frame's
 // grade of about 20 ms takes five threads rather than every core, and a small pass one or two; a
-// 1080p grade still takes eight. Its wall time stays well within a frame's interval.
+// 1080p grade still takes eight. A frame that would then not fit its wall-time bound takes more.
 constexpr double kSecondsPerThread = 0.004;
 // Work from which a dispatch takes a second thread all the same: on a machine of two cores a frame's
 // prefilters (1 to 4 ms each) would otherwise run on one and lengthen the frame by as much.
 constexpr double kSecondsForTwoThreads = 0.0005;
 
-// The threads a dispatch of `tiles` tiles is worth; 0 (all) while the kernel's cost is unknown.
-unsigned threadsFor(const ComputePipelineState& pipeline, std::size_t tiles) {
-    const double work = pipeline.secondsPerTile() * double(tiles);
+std::size_t tileCountOf(const DispatchCommand& d) {
+    return std::size_t(tilesAlong(d.grid.width, d.threadgroup.width)) *
+           tilesAlong(d.grid.height, d.threadgroup.height) * tilesAlong(d.grid.depth, d.threadgroup.depth);
+}
+
+// The threads `work` seconds of a dispatch are worth; 0 (all) while the kernel's cost is unknown.
+unsigned threadsFor(double work) {
     if (!(work > 0.0)) return 0;
     const double threads = std::ceil(work / kSecondsPerThread);
     return unsigned(std::clamp(threads, work >= kSecondsForTwoThreads ? 2.0 : 1.0, 1024.0));
 }
 
 } // namespace
+
+void CommandBuffer::planThreads(unsigned concurrency) {
+    double work = 0;
+    double wall = 0;
+    for (DispatchCommand& d : recording_->dispatches) {
+        const std::size_t tiles = tileCountOf(d);
+        const double seconds = d.pipeline->secondsPerTile() * double(tiles);
+        d.threads = threadsFor(seconds);
+        if (d.threads == 0) continue;
+        work += seconds;
+        wall += seconds / double(std::min<std::size_t>({d.threads, concurrency, tiles}));
+    }
+    if (!(wallTimeBound > 0.0) || wall <= wallTimeBound) return;
+    // Over its bound: each dispatch worth two threads or more takes as many as the buffer's whole work
+    // needs to fit it, so each finishes within its share; every thread when that is more than all.
+    const double needed = std::ceil(work / wallTimeBound);
+    for (DispatchCommand& d : recording_->dispatches)
+        if (d.threads >= 2)
+            d.threads = needed >= double(concurrency) ? 0 : std::max(d.threads, unsigned(needed));
+}
 
 void ComputePipelineState::noteSecondsPerTile(double seconds) const {
     // A quarter of each new measurement: a kernel's cost follows the look and the picture within a
@@ -410,6 +435,7 @@ void CommandBuffer::execute(ParallelRunner& runner) {
         setStatus(CommandBufferStatus::error);
         return;
     }
+    planThreads(runner.concurrency());
     Arguments arguments;
     for (const DispatchCommand& d : recording_->dispatches) {
         for (int i = 0; i < kMaxTextureBindings; ++i)
@@ -454,7 +480,7 @@ void CommandBuffer::execute(ParallelRunner& runner) {
                                           .count(),
                                       std::memory_order_relaxed);
         };
-        runner.parallelFor(tileCount, runTiles, threadsFor(*d.pipeline, tileCount));
+        runner.parallelFor(tileCount, runTiles, d.threads);
         if (tileCount > 0)
             d.pipeline->noteSecondsPerTile(double(busyNanoseconds.load()) * 1e-9 / double(tileCount));
     }

@@ -172,6 +172,9 @@ private:
     friend class ComputeCommandEncoder;
     friend class CommandQueue;
     void fail(std::string reason);
+    // Each dispatch's threads, from its kernel's recent cost: one per 4 ms of work, or as many as
+    // bring the buffer within its wall-time bound where it would overrun it.
+    void planThreads(unsigned concurrency);
     void execute(ParallelRunner& runner);
     void complete();
     void setStatus(CommandBufferStatus status);

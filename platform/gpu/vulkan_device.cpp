@@ -222,8 +222,8 @@ std::string kernelFilePrefix(std::string_view source) {
 }
 
 // Compiled kernels of other texts (an earlier version's) left unused for a day: each text leaves a
-// few megabytes. Another program's text in use now (a version started beside this one) is left
-// alone; one used again later is compiled again.
+// few megabytes. A kernel read is touched, so a file's time is its last use: versions started in turn
+// keep each other's kernels, and one used again after a day compiles them again.
 void pruneCompiledKernels(const std::string& directory, std::string_view source) {
     if (directory.empty()) return;
     const std::string keep = kernelFilePrefix(source);
@@ -233,13 +233,16 @@ void pruneCompiledKernels(const std::string& directory, std::string_view source)
         const std::string name = entry.path().filename().string();
         if (name.rfind("spirv-", 0) != 0 || name.rfind(keep, 0) == 0) continue;
         std::error_code ignored;
-        const auto written = std::filesystem::last_write_time(entry.path(), ignored);
-        if (!ignored && written < unusedSince) std::filesystem::remove(entry.path(), ignored);
+        const auto used = std::filesystem::last_write_time(entry.path(), ignored);
+        if (!ignored && used < unusedSince) std::filesystem::remove(entry.path(), ignored);
     }
 }
 
+// A kernel's SPIR-V from `directory` (touched: it is in use), else compiled once `mayCompile` agrees
+// and written there.
 bool compileCached(const std::string& directory, std::string_view source,
-                   const std::vector<std::string>& defines, SpirvModule& module, std::string& error) {
+                   const std::vector<std::string>& defines, SpirvModule& module, std::string& error,
+                   const std::function<bool(std::string&)>& mayCompile) {
     const bool optimise = !defines.empty();
     std::string define;
     for (const std::string& d : defines)
@@ -262,10 +265,14 @@ bool compileCached(const std::string& directory, std::string_view source,
                 fnv1a(words.data(), words.size() * 4) == header.wordsHash && words[0] == 0x07230203u) {
                 module.words = std::move(words);
                 module.warnings = 0;
+                std::error_code ignored;
+                std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(),
+                                                 ignored);
                 return true;
             }
         }
     }
+    if (!mayCompile(error)) return false;
     if (!compileComputeShader(source, "kernels", defines, module, error, optimise)) return false;
     if (!directory.empty()) {
         SpirvHeader header{};
@@ -545,8 +552,11 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     // The pipeline cache: the file's data only when its header names this driver and its bytes are
     // whole; anything else starts an empty cache.
     cacheDirectory_ = options.pipelineCacheDirectory;
+    stop_ = options.stop;
+    beforeCompile_ = options.beforeCompile;
     mostBuilders_ = options.pipelineBuilders >= 0 ? std::size_t(options.pipelineBuilders)
                                                   : std::size_t(tavrilo::platform::usableProcessorCount());
+    mostCompiles_ = std::max<std::size_t>(1, tavrilo::platform::usableProcessorCount());
     std::vector<char> initial;
     if (!cacheDirectory_.empty()) {
         std::ifstream in(cacheFile(), std::ios::binary);
@@ -1124,6 +1134,39 @@ Buffer::~Buffer() {
 
 // ---- library and pipelines ----
 
+bool Device::compileKept(std::string_view source, std::string_view kernel, SpirvModule& module,
+                         std::string& error) {
+    std::vector<std::string> defines;
+    if (!kernel.empty()) defines.push_back("QLS_KERNEL_" + std::string(kernel));
+    bool slot = false;
+    const bool compiled =
+        compileCached(cacheDirectory_, source, defines, module, error, [&](std::string& why) {
+            if (beforeCompile_) beforeCompile_(kernel, stop_);
+            slot = takeCompileSlot();
+            if (!slot) why = kStartStopped;
+            return slot;
+        });
+    if (slot) giveBackCompileSlot();
+    return compiled;
+}
+
+bool Device::takeCompileSlot() {
+    std::unique_lock lock(compileMutex_);
+    if (!compileSlotFree_.wait(lock, stop_, [&] { return compiling_ < mostCompiles_; }) ||
+        stop_.stop_requested())
+        return false;
+    ++compiling_;
+    return true;
+}
+
+void Device::giveBackCompileSlot() {
+    {
+        std::lock_guard lock(compileMutex_);
+        --compiling_;
+    }
+    compileSlotFree_.notify_one();
+}
+
 std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* error) {
     std::vector<std::string> names;
     static const std::regex kernelLine(R"(^#ifdef QLS_KERNEL_(\w+)\s*$)");
@@ -1135,7 +1178,7 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
     }
     SpirvModule module;
     std::string message;
-    if (!compileCached(cacheDirectory_, source, {}, module, message)) {
+    if (!compileKept(source, {}, module, message)) {
         if (error) error->description = message;
         return nullptr;
     }
@@ -1153,9 +1196,7 @@ Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view
     if (!library || !library->hasFunction(name)) return fail("no kernel " + std::string(name));
     SpirvModule module;
     std::string message;
-    if (!compileCached(cacheDirectory_, library->source(), {"QLS_KERNEL_" + std::string(name)}, module,
-                       message))
-        return fail(message);
+    if (!compileKept(library->source(), name, module, message)) return fail(message);
     SpirvReflection reflection;
     if (!reflect(module.words, reflection, message)) return fail(message);
 
@@ -1219,7 +1260,7 @@ void Device::queueBuild(ComputePipelineState* state) {
 void Device::waitUntilBuilt() {
     std::unique_lock lock(buildMutex_);
     if (builders_.empty()) return; // each pipeline is made by its first dispatch
-    buildMade_.wait(lock, [&] { return buildQueue_.empty() && making_ == 0; });
+    buildMade_.wait(lock, [&] { return (buildQueue_.empty() || stop_.stop_requested()) && making_ == 0; });
 }
 
 void Device::startBuilders() {
@@ -1231,7 +1272,9 @@ void Device::startBuilders() {
 void Device::buildLoop() {
     std::unique_lock lock(buildMutex_);
     for (;;) {
-        buildQueued_.wait(lock, [&] { return buildersStopping_ || !buildQueue_.empty(); });
+        // After a stop the queue is left to the dispatches that need its pipelines.
+        buildQueued_.wait(
+            lock, [&] { return buildersStopping_ || (!buildQueue_.empty() && !stop_.stop_requested()); });
         if (buildersStopping_) return;
         // The largest first: the grade kernels take longest and are the ones a start waits for.
         const auto next = std::max_element(buildQueue_.begin(), buildQueue_.end(),

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -56,6 +57,14 @@ struct DeviceOptions {
     // Tests: takes B8G8R8A8_UNORM for a format the device cannot store, as on devices without that
     // optional feature, so frames are written through the RGBA view.
     bool withoutBgraStorage = false;
+    // Gives up the rest of a start: once a stop is requested no kernel is compiled any more (a library
+    // or pipeline asked for fails with kStartStopped) and the builders begin no more pipelines; a
+    // pipeline a dispatch needs is still made by that dispatch. A compile or a build under way
+    // finishes: neither can be cut short.
+    std::stop_token stop;
+    // Tests: called on the compiling thread before a kernel is compiled (never for one read from the
+    // directory), with an empty name for the whole text; the stop is looked at once it returns.
+    std::function<void(std::string_view kernel, const std::stop_token& stop)> beforeCompile;
 };
 
 class Texture final : public gpu::Texture, public std::enable_shared_from_this<Texture> {
@@ -416,6 +425,14 @@ private:
     Device() = default;
     bool open(const DeviceOptions& options, std::string& error);
     std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const;
+    // The kernel's SPIR-V (empty name: the whole text) from the directory, or compiled unless the
+    // start was stopped.
+    bool compileKept(std::string_view source, std::string_view kernel, SpirvModule& module,
+                     std::string& error);
+    // Compiles run a processor's worth at a time, so a stop waits for those under way only, not for
+    // every kernel a start asked for at once; false when the start was stopped meanwhile.
+    bool takeCompileSlot();
+    void giveBackCompileSlot();
     // Staging memory is overwritten whole before it is read, so it skips the zero fill.
     std::shared_ptr<Buffer> makeBuffer(std::size_t length, bool zeroed);
     // Host-visible memory for a read-back of a texture like `descriptor`, in `memory`, and the CPU
@@ -460,6 +477,8 @@ private:
     std::shared_ptr<Buffer> emptyBuffer_;
     std::string name_;
     std::string cacheDirectory_;
+    std::stop_token stop_;
+    std::function<void(std::string_view, const std::stop_token&)> beforeCompile_;
     bool cpuType_ = false;
     bool floatFiltering_ = false;
     bool bgraStorage_ = false; // kernels can write B8G8R8A8_UNORM as it is
@@ -476,12 +495,18 @@ private:
     bool cacheSaveWanted_ = false;
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time
+    std::mutex compileMutex_;
+    std::condition_variable_any compileSlotFree_;
+    std::size_t compiling_ = 0; // under compileMutex_
+    std::size_t mostCompiles_ = 1;
     std::atomic<int> validationErrors_{0};
     mutable std::mutex messageMutex_; // the two below
     std::string firstValidationError_;
     std::map<std::string, int> messagesById_; // validation messages seen, by message id
 };
 
+// Why a kernel asked for after the start was stopped is not there.
+inline constexpr const char* kStartStopped = "the device's start was stopped";
 // Device::create's reason when validation is asked for and the layer is not installed.
 inline constexpr const char* kNoValidationLayer = "the Vulkan validation layer is not installed";
 // Whether the Khronos validation layer is there to turn on.

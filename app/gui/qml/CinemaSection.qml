@@ -86,10 +86,11 @@ ColumnLayout {
             onMoved: section.model.denoiseStrength = value
         }
 
+        // Its room is kept while noise reduction is off, so the switches below stay put.
         Label {
             objectName: "denoiseLimit"
             Layout.fillWidth: true
-            visible: section.model.denoiseStrength > 0
+            opacity: section.model.denoiseStrength > 0 ? 1 : 0
             text: qsTr("Пока ограничено значением %1: при большей силе кожа на движении может смазываться.").arg(section.model.maxDenoiseStrength)
             font.pixelSize: 11
             color: "#ff9f0a"
@@ -262,16 +263,13 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
-        Label {
+        // Comes with the status poll after a cinema feature goes on: its room is kept, so the texture
+        // section below stays put.
+        ReservedNote {
             objectName: "cinemaLoad"
-            Layout.fillWidth: true
             Layout.topMargin: 2
-            visible: text.length > 0
             text: section.model.live.cinemaLoad
-            textFormat: Text.PlainText
-            font.pixelSize: 11
             color: section.palette.placeholderText
-            wrapMode: Text.Wrap
         }
     }
 

@@ -12,8 +12,9 @@ Item {
     required property AppModel model
     readonly property string activeTool: root.model.activeTool
 
-    // The height the main window gives the panel: the toning and HSL editors need more room.
-    implicitHeight: activeTool === "toning" || activeTool === "hsl" ? 350 : 290
+    // The height the main window gives the panel: the room the toning and HSL editors need, for
+    // every tool, so the tool row and the button just pressed never move when an editor opens.
+    implicitHeight: 350
     implicitWidth: 720
 
     ColumnLayout {

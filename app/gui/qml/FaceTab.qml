@@ -154,10 +154,12 @@ Column {
             }
         }
 
-        Caption {
+        // Comes with the status poll after the start: its room is kept from the start.
+        ReservedNote {
             objectName: "skinStatusLine"
+            Layout.preferredWidth: 1
             text: tab.model.live.skinStatus
-            visible: text.length > 0
+            color: tab.palette.placeholderText
         }
     }
 
@@ -195,9 +197,10 @@ Column {
             help: qsTr("Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.")
         }
 
+        // Its line is kept at 0, so the sliders below do not move while Ровность is dragged.
         Caption {
             objectName: "evennessNote"
-            visible: evenness.value > 0
+            opacity: evenness.value > 0 ? 1 : 0
             text: qsTr("Мы сделали ваш тон кожи ровнее")
         }
 

@@ -58,13 +58,20 @@ Rectangle {
         anchors.topMargin: 8
         anchors.bottomMargin: 8
         spacing: 10
+        // Everything hangs from the top, centred on the buttons' line: when the next step's text
+        // takes another number of lines, only the banner's foot moves.
+        readonly property real lineMiddle: actionButton.implicitHeight / 2
 
         SymbolGlyph {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: row.lineMiddle - implicitHeight / 2
             name: "lightbulb.fill"
             color: "#ffcc00"
             font.pixelSize: 18
         }
         Label {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: row.lineMiddle - implicitHeight / 2
             objectName: "guideCounter"
             text: qsTr("Шаг %1 из %2").arg(banner.step + 1).arg(4)
             font.weight: Font.DemiBold
@@ -72,14 +79,30 @@ Rectangle {
             opacity: 0.7
         }
         Label {
+            id: guideText
             objectName: "guideText"
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: Math.max(0, row.lineMiddle - guideLine.height / 2)
+            FontMetrics {
+                id: guideLine
+                font: guideText.font
+            }
             text: banner.model.guideText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
+        // As wide as the widest step's title, so that "Понятно" and the step's button stay where they
+        // are when the guide moves on.
         Button {
+            id: actionButton
             objectName: "guideActionButton"
+            Layout.alignment: Qt.AlignTop
+            Layout.preferredWidth: Math.ceil(Math.max(...banner.actions.map(action => actionFont.advanceWidth(action.title)))) + leftPadding + rightPadding
+            FontMetrics {
+                id: actionFont
+                font: actionButton.font
+            }
             readonly property var stepAction: banner.step >= 0 ? banner.actions[banner.step] : null
             text: stepAction ? stepAction.title : ""
             highlighted: stepAction ? stepAction.prominent : false
@@ -87,11 +110,14 @@ Rectangle {
         }
         Button {
             objectName: "guideDoneButton"
+            Layout.alignment: Qt.AlignTop
             text: qsTr("Понятно")
             onClicked: banner.model.finishGuideStep(banner.step)
         }
         ToolButton {
             objectName: "guideCloseButton"
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: row.lineMiddle - implicitHeight / 2
             flat: true
             opacity: 0.7
             contentItem: SymbolGlyph {

@@ -18,8 +18,13 @@ ApplicationWindow {
     property string newStyleName: ""
     readonly property bool savingStyle: window.model.isSavingStyle
 
+    // Maximised as the application last ended; the size and place come as initial properties too.
+    property bool startsMaximized: false
+
     // Every time the window comes on screen. The model starts up only on the first.
     function appear() {
+        // Only now is the window system's frame known: with it the window still fits the screen.
+        ViewMath.keepOnScreen(window);
         window.model.onAppear();
         window.model.startStandardStyle();
         if (window.opensSettingsWithMainWindow)
@@ -51,14 +56,35 @@ ApplicationWindow {
     }
 
     visible: true
+    visibility: window.startsMaximized ? Window.Maximized : Window.AutomaticVisibility
     title: qsTr("Tavrilo")
-    // The content is never smaller than 1000 by 700; the menu bar comes on top of that.
-    minimumWidth: 1000
-    minimumHeight: 700 + (menuBar ? menuBar.implicitHeight : 0)
+    // The content is never smaller than 1000 by 700, the menu bar coming on top of that, unless the
+    // screen is smaller: then the window fits the screen, its bottom buttons included.
+    minimumWidth: Math.min(1000, Screen.desktopAvailableWidth)
+    minimumHeight: Math.min(700 + (menuBar ? menuBar.implicitHeight : 0), Screen.desktopAvailableHeight)
     width: 1280
     height: 820
 
     onVisibleChanged: if (visible) Qt.callLater(window.appear)
+
+    // The size and place while unmaximised, and whether maximised, for the next start (the restart
+    // in another language too), once a move or a resize has settled: maximising moves and resizes
+    // the window before it says it is maximised.
+    onXChanged: placeSettles.restart()
+    onYChanged: placeSettles.restart()
+    onWidthChanged: placeSettles.restart()
+    onHeightChanged: placeSettles.restart()
+    onVisibilityChanged: placeSettles.restart()
+    Timer {
+        id: placeSettles
+        interval: 300
+        onTriggered: {
+            if (window.visibility === Window.Windowed)
+                window.preferences.setMainWindowGeometry(Qt.rect(window.x, window.y, window.width, window.height));
+            if (window.visibility === Window.Windowed || window.visibility === Window.Maximized)
+                window.preferences.mainWindowMaximized = window.visibility === Window.Maximized;
+        }
+    }
 
     onSavingStyleChanged: {
         if (savingStyle) {

@@ -84,18 +84,16 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
-        Label {
+        // The outputs' notices come with the first status poll after the start.
+        ReservedNote {
             objectName: "outputNotice"
-            Layout.fillWidth: true
-            visible: text.length > 0
+            lines: 4
             text: section.model.live.outputNotice
-            textFormat: Text.PlainText
-            font.pixelSize: 11
             color: section.palette.placeholderText
-            wrapMode: Text.Wrap
         }
 
         Button {
+            id: obsSetupButton
             objectName: "obsSetupButton"
             visible: section.model.obsSetupScript.toString().length > 0
             flat: true
@@ -107,15 +105,11 @@ ColumnLayout {
         }
 
         // What the set-up script said when it last ran.
-        Label {
+        ReservedNote {
             objectName: "obsSetupOutcome"
-            Layout.fillWidth: true
-            visible: text.length > 0
+            visible: obsSetupButton.visible
             text: section.model.obsSetupMessage
-            textFormat: Text.PlainText
-            font.pixelSize: 11
             color: section.model.obsSetupState === "failed" ? "#ff453a" : section.palette.placeholderText
-            wrapMode: Text.Wrap
         }
 
         Label {

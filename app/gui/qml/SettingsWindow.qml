@@ -143,6 +143,7 @@ ApplicationWindow {
                     }
                 }
                 RowLayout {
+                    Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     spacing: 10
@@ -159,9 +160,29 @@ ApplicationWindow {
                         implicitWidth: 24
                         implicitHeight: 24
                     }
+                    // Wraps within what the fixed-width window leaves beside the button, in two
+                    // lines kept from the start; a longer text ends in "…" and shows whole under
+                    // the pointer.
                     Label {
+                        id: checkResult
                         objectName: "checkResult"
-                        visible: text !== ""
+                        Layout.fillWidth: true
+                        // Lines are laid out at whole pixels.
+                        Layout.minimumHeight: 2 * Math.ceil(resultMetrics.lineSpacing)
+                        Layout.preferredHeight: 2 * Math.ceil(resultMetrics.lineSpacing)
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        ToolTip.visible: truncated && resultHover.hovered
+                        ToolTip.text: text
+                        FontMetrics {
+                            id: resultMetrics
+                            font: checkResult.font
+                        }
+                        HoverHandler {
+                            id: resultHover
+                        }
                         opacity: settings.updates.manualCheck === "found" ? 1 : 0.7
                         text: {
                             switch (settings.updates.manualCheck) {

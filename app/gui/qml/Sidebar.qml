@@ -1,6 +1,6 @@
 // The right-hand column of the main window: every feature that is not a correction slider, on five
-// tabs, with the model's current error sentence under the tab picker. It keeps nothing of its own
-// but the chosen tab, which lives in the shared view preferences, and the state of the styles
+// tabs, with the model's current error sentence over the foot of the tab area. It keeps nothing of its
+// own but the chosen tab, which lives in the shared view preferences, and the state of the styles
 // tab's two dialogs.
 import QtQuick
 import QtQuick.Controls
@@ -104,15 +104,33 @@ Item {
             Accessible.name: qsTr("Раздел")
             font.pixelSize: 11
 
+            // Each title gets its own width and the room left over is shared out evenly: a long
+            // title ("Maquillage") takes what a short one ("Cadre") does not need. Only when the
+            // five do not fit together do they shrink, all alike.
+            readonly property var titleWidths: sidebar.preferences.sidebarTabs.map(t => Math.ceil(tabFont.advanceWidth(t.title)) + 2 * tabPicker.titlePadding)
+            readonly property real titlesWidth: titleWidths.reduce((sum, width) => sum + width, 0)
+            // From the sidebar's fixed width and the picker's margins, not from the picker's own
+            // width, which follows the buttons'.
+            readonly property real tabsWidth: sidebar.width - 24 - tabPicker.leftPadding - tabPicker.rightPadding - tabPicker.spacing * (titleWidths.length - 1)
+            readonly property real titlePadding: 3
+
+            FontMetrics {
+                id: tabFont
+                font: tabPicker.font
+            }
+
             Repeater {
                 model: sidebar.preferences.sidebarTabs
 
                 delegate: TabButton {
                     id: tabButton
                     required property var modelData
+                    required property int index
                     objectName: "tab_" + modelData.id
-                    // Five titles share 246 points: the longest fits only with narrow padding, and
-                    // a long translation shrinks its letters a little rather than losing its end.
+                    // Whole pixels, so that neighbours meet rather than overlap.
+                    width: Math.floor(tabPicker.titlesWidth <= tabPicker.tabsWidth
+                        ? tabPicker.titleWidths[index] + (tabPicker.tabsWidth - tabPicker.titlesWidth) / tabPicker.titleWidths.length
+                        : tabPicker.titleWidths[index] * tabPicker.tabsWidth / tabPicker.titlesWidth)
                     leftPadding: 1
                     rightPadding: 1
                     text: modelData.title
@@ -137,22 +155,6 @@ Item {
             value: sidebar.preferences.sidebarTabs.findIndex(t => t.id === sidebar.preferences.sidebarTab)
         }
 
-        // Never cleared here: it goes when the model clears or replaces the message.
-        Label {
-            objectName: "errorLine"
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 8
-            visible: text.length > 0
-            text: sidebar.model.errorMessage
-            // Sentences carry file and style names: shown as typed, never as markup.
-            textFormat: Text.PlainText
-            color: "#ff453a"
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignLeft
-        }
-
         Rectangle {
             objectName: "divider"
             Layout.fillWidth: true
@@ -168,7 +170,7 @@ Item {
             ScrollBar.vertical.policy: ScrollBar.AsNeeded
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
             contentWidth: availableWidth
-            contentHeight: tabContent.implicitHeight + 32
+            contentHeight: tabContent.implicitHeight + 32 + (errorCard.visible ? errorCard.height + 8 : 0)
 
             // Switching tabs rebuilds the tab area, which opens at its top rather than where the
             // previous tab was scrolled to.
@@ -243,6 +245,72 @@ Item {
             function onExportMessageChanged() {
                 exportNote.visible = true;
                 exportNoteTimer.restart();
+            }
+        }
+    }
+
+    // The model's error sentence lies over the foot of the tab area instead of pushing the tab down
+    // under the pointer; the tab gets as much more room to scroll, so nothing stays hidden under it.
+    // It goes when the model clears or replaces it, or when the user closes it.
+    Rectangle {
+        id: errorCard
+        objectName: "errorCard"
+        x: 8
+        y: parent.height - height - 8
+        z: 1
+        width: parent.width - 16
+        height: errorRow.implicitHeight + 16
+        visible: sidebar.model.errorMessage.length > 0
+        radius: 6
+        color: sidebar.palette.alternateBase
+        border.color: Qt.rgba(1, 0.27, 0.23, 0.6)
+
+        // Presses meant for the card do not reach the controls under it.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
+
+        RowLayout {
+            id: errorRow
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 4
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
+            spacing: 4
+
+            Label {
+                objectName: "errorLine"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                text: sidebar.model.errorMessage
+                // Sentences carry file and style names: shown as typed, never as markup.
+                textFormat: Text.PlainText
+                color: "#ff453a"
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+            }
+
+            ToolButton {
+                objectName: "dismissErrorButton"
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                flat: true
+                padding: 0
+                contentItem: SymbolGlyph {
+                    name: "xmark"
+                    color: sidebar.palette.windowText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                readonly property string helpText: qsTr("Скрыть сообщение")
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: helpText
+                Accessible.name: helpText
+                onClicked: sidebar.model.dismissErrorMessage()
             }
         }
     }

@@ -85,9 +85,11 @@ Column {
     component VerdictRow: Item {
         property int zone
         property alias text: rowText.text
+        // The height of the row's longest verdict, so the rows below stay put when it changes.
+        property real room: 0
 
         width: parent.width
-        height: Math.max(rowText.implicitHeight, dot.y + dot.height)
+        height: Math.max(rowText.implicitHeight, dot.y + dot.height, room)
 
         Rectangle {
             id: dot
@@ -159,6 +161,30 @@ Column {
         height: Math.max(verdictRows.height, card.tallest(verdictRooms) + 2 * verdictRows.spacing)
 
         Repeater {
+            id: hueRooms
+
+            model: card.widestChecks
+
+            Room {
+                required property var modelData
+                width: card.width - 14
+                text: card.hueText(modelData)
+            }
+        }
+
+        Repeater {
+            id: chromaRooms
+
+            model: card.widestChecks
+
+            Room {
+                required property var modelData
+                width: card.width - 14
+                text: card.chromaText(modelData)
+            }
+        }
+
+        Repeater {
             id: verdictRooms
 
             model: card.widestChecks
@@ -187,6 +213,7 @@ Column {
             VerdictRow {
                 objectName: "hueRow"
                 visible: !!card.check
+                room: card.tallest(hueRooms)
                 zone: card.check ? card.check.hueZone : 0
                 text: card.check ? card.hueText(card.check) : ""
             }
@@ -194,6 +221,7 @@ Column {
             VerdictRow {
                 objectName: "chromaRow"
                 visible: !!card.check
+                room: card.tallest(chromaRooms)
                 zone: card.check ? card.check.chromaZone : 0
                 text: card.check ? card.chromaText(card.check) : ""
             }

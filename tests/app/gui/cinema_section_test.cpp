@@ -248,8 +248,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown("resumeButton"), test::kDeadlineMs);
         QCOMPARE(text("cinemaNotice"),
                  u8("Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет."));
-        QVERIFY(!shown("depthStatus")); // no depth line while suspended
-        QVERIFY(!shown("cinemaLoad"));
+        QVERIFY(!shown("depthStatus"));          // no depth line while suspended
+        QCOMPARE(text("cinemaLoad"), QString()); // its room stays, empty
         thermal_.store(0);
         click("resumeButton");
         QVERIFY(!shown("resumeButton"));

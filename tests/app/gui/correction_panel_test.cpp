@@ -113,7 +113,7 @@ private slots:
         model_.reset();
     }
 
-    // Each editor fits between the divider and the action bar at the height the panel asks for.
+    // Each editor fits between the divider and the action bar at the one height the panel asks for.
     void heightFitsEveryEditor_data() {
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("tool");
@@ -121,25 +121,25 @@ private slots:
         QTest::addColumn<double>("height");
         QTest::newRow("no tool") << "frame"
                                  << ""
-                                 << "hint" << 290.0;
+                                 << "hint" << 350.0;
         QTest::newRow("exposure") << "frame"
                                   << "exposure"
-                                  << "sliderEditor" << 290.0;
+                                  << "sliderEditor" << 350.0;
         QTest::newRow("vignette, four sliders") << "frame"
                                                 << "vignette"
-                                                << "sliderEditor" << 290.0;
+                                                << "sliderEditor" << 350.0;
         QTest::newRow("halation, mode picker") << "frame"
                                                << "halation"
-                                               << "sliderEditor" << 290.0;
+                                               << "sliderEditor" << 350.0;
         QTest::newRow("grain, toggle") << "frame"
                                        << "grain"
-                                       << "sliderEditor" << 290.0;
+                                       << "sliderEditor" << 350.0;
         QTest::newRow("skin temperature") << "skin"
                                           << "temperature"
-                                          << "sliderEditor" << 290.0;
+                                          << "sliderEditor" << 350.0;
         QTest::newRow("rest, no tool") << "rest"
                                        << ""
-                                       << "hint" << 290.0;
+                                       << "hint" << 350.0;
         QTest::newRow("hsl") << "frame"
                              << "hsl"
                              << "hslEditor" << 350.0;

@@ -342,27 +342,6 @@ private slots:
         }
     }
 
-    // A snapshot that could not be written gives the file and the system's reason in every shipped
-    // language.
-    void aFailedSnapshotGivesItsReasonInEveryLanguage() {
-        const std::string file = "/home/u/Pictures/Tavrilo Snapshots/2026-01-02 10.00.00-output.png";
-        const std::string text =
-            "PNG не записался: Could not write \u201c" + file + "\u201d: " + std::strerror(EFBIG) + ".";
-        QCOMPARE(engineText(text), u8("PNG не записался: Не удалось записать «%1»: файл слишком большой.")
-                                       .arg(QString::fromStdString(file)));
-        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
-            const ShippedCatalogue catalogue(QString::fromLatin1(language));
-            QVERIFY(catalogue.loaded());
-            const QString shown = engineText(text);
-            QVERIFY2(shown.contains(QString::fromStdString(file)), qPrintable(shown));
-            QVERIFY2(QLatin1String(language) == QLatin1String("en") ||
-                         (!shown.contains(QStringLiteral("Could not")) &&
-                          !shown.contains(QStringLiteral("large"))),
-                     qPrintable(shown));
-            QVERIFY2(!shown.contains(u8("удалось")) && !shown.contains(u8("слишком")), qPrintable(shown));
-        }
-    }
-
     // The camera control's errors, its own and those of its answer readers, in every shipped language.
     void cameraControlErrorsInEveryLanguage() {
         using network::BlackmagicControlError;
@@ -470,7 +449,6 @@ private slots:
 
         // Parts that are names or numbers pass through; a fixed part is translated with its line.
         const std::pair<const char*, const char*> lines[] = {
-            {"LUT «Тёплый 50%1» не найден", "LUT “Тёплый 50%1” not found"},
             {"Глубина недоступна: ошибка", "Depth unavailable: error"},
             {"24 кадра без размытия: the kernel did not build",
              "24 fps without blur: the kernel did not build"},

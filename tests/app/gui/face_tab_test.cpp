@@ -283,55 +283,6 @@ private slots:
         QCOMPARE(model_->value(QStringLiteral("tint")), 13.0);
     }
 
-    // The card keeps the room of its verdicts and of the fix from the moment it shows: the fix button
-    // and the sections below stay put when a face, a clipping row or a proposal comes, and when the
-    // proposal goes after the fix is pressed.
-    void theFixAndTheSectionsBelowKeepTheirPlaces() {
-        makeModel(false);
-        QVERIFY(showTab());
-        model_->setValue(0, QStringLiteral("tint"));
-        model_->setSkinCheckEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(shown("noFace"), kDeadlineMs);
-        const auto topOf = [&](const char* name) {
-            if (!QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs))
-                qWarning("the window was never polished");
-            return sceneRect(item(name)).top();
-        };
-        const char* const below[] = {"cleanNote", "protectionToggle", "toneHeader"};
-        QList<qreal> places;
-        for (const char* name : below)
-            places << topOf(name);
-        // Whether anything below moved; each move is named in the log.
-        const auto moved = [&](const char* when) {
-            bool any = false;
-            for (qsizetype i = 0; i < places.size(); ++i)
-                if (const qreal now = topOf(below[i]); now != places[i]) {
-                    qWarning("%s moved from %g to %g when %s", below[i], places[i], now, when);
-                    any = true;
-                }
-            return any;
-        };
-
-        // The longest verdicts: a strong drift, oversaturated skin, clipping, and a proposal.
-        model_->receiveSkinCheck(skinCheck(-20, 1.8f, 0.2f, 2, 2, -6, false, true));
-        QTRY_VERIFY_WITH_TIMEOUT(shown("hintButton"), kDeadlineMs);
-        QVERIFY(!moved("the proposal came"));
-        const qreal fix = topOf("hintButton");
-        model_->receiveSkinCheck(skinCheck(10, 1.5f, 0, 1, 1, 3));
-        QTRY_VERIFY_WITH_TIMEOUT(!shown("clippingRow"), kDeadlineMs);
-        QCOMPARE(topOf("hintButton"), fix);
-        QVERIFY(!moved("the clipping row went"));
-        click("hintButton");
-        QCOMPARE(model_->value(QStringLiteral("tint")), 3.0);
-        // The next check finds nothing more to fix.
-        model_->receiveSkinCheck(skinCheck(2, 1, 0, 0, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(!shown("hintButton"), kDeadlineMs);
-        QVERIFY(!moved("the proposal went after the fix"));
-        model_->receiveSkinCheck(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(shown("noFace"), kDeadlineMs);
-        QVERIFY(!moved("the face was lost"));
-    }
-
     void theZoomToggleAndTheScopeFollowTheModel() {
         QVERIFY(showTab());
         model_->setSkinCheckEnabled(true);

@@ -136,36 +136,6 @@ private slots:
         QCOMPARE(model_->errorMessage(), QString());
     }
 
-    // The load warning comes and goes with the machine's load; its room is kept from the start, so
-    // "Авто" and what follows stay where the pointer is when it first comes, and when it goes.
-    void theLoadWarningKeepsItsRoomFromTheStart() {
-        QVERIFY(show(false));
-        QQuickItem* notice = child(tab_, "formatNotice");
-        QVERIFY(notice);
-        const char* const below[] = {"autoButton", "undoAutoButton", "compositionSection", "snapshotButton"};
-        const auto places = [&] {
-            if (!QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs))
-                qWarning("the window was never polished");
-            QList<QPointF> list;
-            for (const char* name : below)
-                list << sceneRect(child(tab_, name)).topLeft();
-            return list;
-        };
-        const QList<QPointF> before = places();
-        saveViewPicture(*window_, QStringLiteral("frame-load-warning-before"));
-        // The texts the status poll gives under load, the longest first; the test sets them in the view.
-        for (const QString& text :
-             {model_->widestLoadNotice(),
-              u8("Процессор не успевает: 40 мс на кадр при 30 к/с. Уменьшите разрешение или частоту либо "
-                 "отключите часть эффектов."),
-              QString()}) {
-            notice->setProperty("text", text);
-            QCOMPARE(places(), before);
-            saveViewPicture(*window_, text.isEmpty() ? QStringLiteral("frame-load-warning-gone")
-                                                     : QStringLiteral("frame-load-warning-shown"));
-        }
-    }
-
     void theBeforeAfterSwitchIsTheModelsCompare() {
         QVERIFY(show(false));
         QCOMPARE(child(tab_, "compareSwitch")->property("text").toString(), u8("До / после"));

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QQmlComponent>
@@ -94,8 +95,9 @@ bool readsEnglish(const QString& text, const QSet<QString>& latinOfSources) {
 // The texts Qt's file dialog shows in `folder`, as Qt shows them or, `asTheApplicationShows`, as the
 // application's panels do: its labels, its buttons, and of each entry of its list the kind and the
 // date. Saved as `picture` when screenshots are asked for.
+// With `faults`, what the dialog cuts at its first size is added there.
 QStringList fileDialogTexts(const QString& folder, bool asTheApplicationShows,
-                            const QString& picture = QString()) {
+                            const QString& picture = QString(), QStringList* faults = nullptr) {
     QFileDialog dialog(nullptr, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (asTheApplicationShows) speakInterfaceLanguage(dialog);
@@ -112,6 +114,15 @@ QStringList fileDialogTexts(const QString& folder, bool asTheApplicationShows,
         for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
             for (int column : {2, 3}) // kind, date
                 texts << model.index(row, column, list->rootIndex()).data().toString();
+        QCoreApplication::processEvents();
+        // What each column needs, through the base class, where it is public.
+        const auto* view = static_cast<const QAbstractItemView*>(list);
+        for (int column : {1, 2, 3}) // size, kind, date
+            if (faults && list->header()->sectionSize(column) < view->sizeHintForColumn(column))
+                *faults << QStringLiteral("file dialog: column %1 is cut (%2 of %3 px)")
+                               .arg(column)
+                               .arg(list->header()->sectionSize(column))
+                               .arg(view->sizeHintForColumn(column));
     }
     const QString pictures = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
     if (!pictures.isEmpty() && !picture.isEmpty()) dialog.grab().save(pictures + QLatin1Char('/') + picture);
@@ -156,33 +167,21 @@ bool textFits(QQuickItem* item) {
 
 // ---- layout ----
 
-QString nameOf(const QQuickItem* item) {
-    const QString name = item->objectName();
-    const QString text = item->property("text").toString();
-    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name) +
-           (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text.left(40)));
-}
-
-// The pieces a user sees and points at: controls taken whole, and texts outside controls.
-void collectPieces(QQuickItem* item, QList<QQuickItem*>& found) {
-    if (!item->isVisible() || item->opacity() == 0) return;
-    // Frames, pages and scroll views hold pieces; they are not pieces themselves.
-    const bool control = item->inherits("QQuickControl") && !item->inherits("QQuickPane") &&
-                         !item->inherits("QQuickContainer");
-    const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
-    if ((control || text) && item->width() > 0 && item->height() > 0) {
-        if (!text || !item->property("text").toString().isEmpty()) found.append(item);
-        if (control) return;
-    }
-    for (QQuickItem* child : item->childItems())
-        collectPieces(child, found);
-}
+using tavrilo::test::collectPieces;
+using tavrilo::test::nameOf;
 
 // A tile's accessories (the favourite star, the remove button) lie on the tile by design.
 bool drawnOnItsTile(const QQuickItem* accessory, const QQuickItem* tile) {
     if (tile->objectName() != QLatin1String("tileButton")) return false;
     for (const QQuickItem* above = accessory->parentItem(); above; above = above->parentItem())
         if (above == tile->parentItem()) return true;
+    return false;
+}
+
+// The error sentence lies over the foot of the sidebar by design, and the tab scrolls from under it.
+bool liesOverTheTab(const QQuickItem* piece) {
+    for (const QQuickItem* above = piece; above; above = above->parentItem())
+        if (above->objectName() == QLatin1String("errorCard")) return true;
     return false;
 }
 
@@ -204,7 +203,9 @@ QStringList layoutFaults(QQuickItem* root, const QRectF& area) {
     }
     for (qsizetype i = 0; i < pieces.size(); ++i)
         for (qsizetype j = i + 1; j < pieces.size(); ++j) {
-            if (drawnOnItsTile(pieces[i], pieces[j]) || drawnOnItsTile(pieces[j], pieces[i])) continue;
+            if (drawnOnItsTile(pieces[i], pieces[j]) || drawnOnItsTile(pieces[j], pieces[i]) ||
+                liesOverTheTab(pieces[i]) != liesOverTheTab(pieces[j]))
+                continue;
             const QRectF common =
                 tavrilo::test::sceneRect(pieces[i]).intersected(tavrilo::test::sceneRect(pieces[j]));
             if (common.width() > 1 && common.height() > 1)
@@ -338,6 +339,18 @@ private slots:
             }
             QQuickItem* content = tavrilo::test::child(sidebar, "tabContent");
             QVERIFY(content);
+            // The tab titles show at their full size.
+            for (const QVariant& title : app.preferences->sidebarTabs()) {
+                const QString name =
+                    QStringLiteral("tab_") + title.toMap().value(QStringLiteral("id")).toString();
+                auto* label =
+                    qvariant_cast<QQuickItem*>(tavrilo::test::child(sidebar, name)->property("contentItem"));
+                if (label->implicitWidth() > label->width() + 0.5)
+                    faults << QStringLiteral("%1: \"%2\" shrinks to fit (%3 of %4 px)")
+                                  .arg(name, label->property("text").toString())
+                                  .arg(label->width())
+                                  .arg(label->implicitWidth());
+            }
             const QRectF column = tavrilo::test::sceneRect(content);
             for (const QString& fault :
                  layoutFaults(sidebar, tavrilo::test::sceneRect(sidebar)) + layoutFaults(content, column))
@@ -404,6 +417,10 @@ private slots:
                                                     (language != QLatin1String("uk") && hasCyrillic(text));
                 if (untranslated)
                     faults.append(QStringLiteral("%1, %2: untranslated \"%3\"").arg(where, name, text));
+                // French guillemets hold their words with no-break spaces: « Tavrilo » never parts.
+                if (text.contains(QStringLiteral("« ")) || text.contains(QStringLiteral(" »")))
+                    faults.append(QStringLiteral("%1, %2: a guillemet may part from its word in \"%3\"")
+                                      .arg(where, name, text));
                 if (!textFits(item))
                     faults.append(QStringLiteral("%1, %2: \"%3\" does not fit (%4 of %5 px)")
                                       .arg(where, name, text)
@@ -434,6 +451,16 @@ private slots:
             preferences.setSettingsTab(page);
             inspect(settings, QStringLiteral("settings-") + page);
         }
+        // The update check's results, the longest in each language, whole within the fixed-width window.
+        QQuickItem* result = tavrilo::test::child(settings->contentItem(), "checkResult");
+        QVERIFY(result);
+        for (const char* said : {"Не удалось проверить, нет связи с сайтом", "Это последняя версия"}) {
+            result->setProperty("text", QCoreApplication::translate("SettingsWindow", said));
+            inspect(settings, QStringLiteral("settings-check-result"));
+            if (tavrilo::test::sceneRect(result).right() > settings->width() + 0.5)
+                faults << QStringLiteral("settings: \"%1\" runs past the window's edge")
+                              .arg(result->property("text").toString());
+        }
         // The credits name libraries as they are; their sentences are in the interface's language.
         QFile english(QStringLiteral(":/tavrilo/Credits_en.html"));
         QVERIFY(english.open(QIODevice::ReadOnly));
@@ -450,8 +477,9 @@ private slots:
             dialogs.color(QPalette::Base).lightness() > 64)
             faults.append(QStringLiteral("Qt's dialogs are not dark"));
         if (language != QLatin1String("en"))
-            for (const QString& text : fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), true,
-                                                       language + QStringLiteral("-file-dialog.png")))
+            for (const QString& text :
+                 fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), true,
+                                 language + QStringLiteral("-file-dialog.png"), &faults))
                 if (englishFileDialog_.contains(text))
                     faults.append(QStringLiteral("file dialog: \"%1\" in English").arg(text));
         faults.removeDuplicates();

@@ -161,13 +161,13 @@ private slots:
         QQuickItem* sidebar = item("sidebar");
         QVERIFY(left && banners && preview && panel && sidebar);
 
-        // 1000 = 729 + a 1 divider + 270; 700 = 409 preview + a 1 divider + 290 panel.
+        // 1000 = 729 + a 1 divider + 270; 700 = 349 preview + a 1 divider + 350 panel.
         const QRectF content0 = sceneRect(content);
         QCOMPARE(sceneRect(sidebar), QRectF(content0.x() + 730, content0.y(), 270, 700));
         QCOMPARE(sceneRect(left), QRectF(content0.x(), content0.y(), 729, 700));
         QCOMPARE(banners->height(), 0.0); // no banner shows
-        QCOMPARE(sceneRect(preview), QRectF(content0.x(), content0.y(), 729, 409));
-        QCOMPARE(sceneRect(panel), QRectF(content0.x(), content0.y() + 410, 729, 290));
+        QCOMPARE(sceneRect(preview), QRectF(content0.x(), content0.y(), 729, 349));
+        QCOMPARE(sceneRect(panel), QRectF(content0.x(), content0.y() + 350, 729, 350));
 
         const QList<QQuickItem*> parts{preview, panel, sidebar};
         for (QQuickItem* a : parts) {
@@ -177,24 +177,75 @@ private slots:
         }
     }
 
-    void correctionPanelHeightFollowsTheTool_data() {
+    // The panel keeps the room of its tallest editors for every tool, so its tool row never moves.
+    void correctionPanelHeightIsTheSameForEveryTool_data() {
         QTest::addColumn<QString>("tool");
-        QTest::addColumn<double>("height");
-        QTest::newRow("hsl") << "hsl" << 350.0;
-        QTest::newRow("toning") << "toning" << 350.0;
-        QTest::newRow("exposure") << "exposure" << 290.0;
-        QTest::newRow("no tool") << "" << 290.0;
+        QTest::newRow("hsl") << "hsl";
+        QTest::newRow("toning") << "toning";
+        QTest::newRow("exposure") << "exposure";
+        QTest::newRow("no tool") << "";
     }
-    void correctionPanelHeightFollowsTheTool() {
+    void correctionPanelHeightIsTheSameForEveryTool() {
         QFETCH(QString, tool);
-        QFETCH(double, height);
         model_->setActiveTool(tool);
         QCOMPARE(model_->activeTool(), tool);
         window_->resize(window_->minimumSize());
         settle();
-        QTRY_COMPARE_WITH_TIMEOUT(item("correctionPanel")->height(), height, test::kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(item("correctionPanel")->height(), 350.0, test::kDeadlineMs);
         QCOMPARE(item("sidebar")->width(), 270.0);
-        QCOMPARE(item("preview")->height(), 700 - 1 - height);
+        QCOMPARE(item("preview")->height(), 700 - 1 - 350.0);
+    }
+
+    // The window opens where it last was, else at 1280 by 820 in the middle, and in either case
+    // within the screen's free area, its frame included, so its bottom buttons are on the screen.
+    void theWindowOpensWithinTheScreen_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("place");
+        const QRect none;
+        QTest::newRow("first start, roomy screen")
+            << none << QRect(0, 0, 1600, 1000) << QMargins() << QRect(160, 90, 1280, 820);
+        QTest::newRow("first start, 1280x800")
+            << none << QRect(0, 0, 1280, 800) << QMargins() << QRect(0, 0, 1280, 800);
+        QTest::newRow("first start, 1366x768, a title bar")
+            << none << QRect(0, 0, 1366, 768) << QMargins(0, 30, 0, 0) << QRect(43, 30, 1280, 738);
+        QTest::newRow("first start, 1280x720 under a panel")
+            << none << QRect(0, 32, 1280, 688) << QMargins() << QRect(0, 32, 1280, 688);
+        QTest::newRow("where it was") << QRect(100, 50, 1400, 900) << QRect(0, 0, 1600, 1000) << QMargins()
+                                      << QRect(100, 50, 1400, 900);
+        QTest::newRow("on a screen no longer there") << QRect(2000, 50, 1200, 800) << QRect(0, 0, 1600, 1000)
+                                                     << QMargins() << QRect(400, 50, 1200, 800);
+        QTest::newRow("larger than the screen now")
+            << QRect(0, 0, 1600, 1000) << QRect(0, 0, 1280, 800) << QMargins() << QRect(0, 0, 1280, 800);
+    }
+    void theWindowOpensWithinTheScreen() {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, available);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, place);
+        if (stored.isValid()) preferences_->setMainWindowGeometry(stored);
+        QCOMPARE(preferences_->mainWindowPlace(available, frame), place);
+    }
+
+    // What the user made of the window is kept for the next start, the restart in another language
+    // included: its size and place, and whether it is maximised, with the size it had before.
+    void theWindowsSizePlaceAndMaximisingAreKept() {
+        window_->setGeometry(QRect(120, 60, 1100, 760));
+        QTRY_COMPARE_WITH_TIMEOUT(preferences_->mainWindowGeometry(),
+                                  std::optional<QRect>(QRect(120, 60, 1100, 760)), test::kDeadlineMs);
+        QVERIFY(!preferences_->mainWindowMaximized());
+        window_->showMaximized();
+        QTRY_VERIFY_WITH_TIMEOUT(preferences_->mainWindowMaximized(), test::kDeadlineMs);
+        QCOMPARE(preferences_->mainWindowGeometry(), std::optional<QRect>(QRect(120, 60, 1100, 760)));
+
+        // The next start reads the same store.
+        ViewPreferences next(defaults_);
+        QVERIFY(next.mainWindowMaximized());
+        QCOMPARE(next.mainWindowPlace(QRect(0, 0, 1600, 1000)), QRect(120, 60, 1100, 760));
+        // A stored value that is not a rectangle is ignored.
+        defaults_->set("mainWindowGeometry", "wide");
+        QCOMPARE(next.mainWindowPlace(QRect(0, 0, 1600, 1000)), QRect(160, 90, 1280, 820));
     }
 
     void withoutAnEngineThePreviewIsBlackAndHasNoFacePoints() {

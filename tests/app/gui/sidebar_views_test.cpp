@@ -7,6 +7,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
+#include "tests/app/gui/notice_servers.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavrilo;
@@ -72,37 +74,6 @@ QVariantList rowValues(QQuickItem* comboBox) {
 }
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
-
-// In-process frame servers whose status line is the test's text, as an output with something to say.
-class NoticeServers : public platform::FrameServerProvider {
-public:
-    std::unique_ptr<platform::FrameServer> makeServer(const std::string& name,
-                                                      const platform::FrameServerOptions& options) override {
-        return std::make_unique<Server>(servers.makeServer(name, options), notice);
-    }
-
-    platform::InProcessFrameServers servers;
-    std::string notice;
-
-private:
-    class Server : public platform::FrameServer {
-    public:
-        Server(std::unique_ptr<platform::FrameServer> inner, std::string notice)
-            : inner_(std::move(inner)), notice_(std::move(notice)) {}
-        const std::string& name() const override { return inner_->name(); }
-        bool tenBit() const override { return inner_->tenBit(); }
-        bool hasClients() const override { return inner_->hasClients(); }
-        bool publishFrame(const platform::PublishedFrame& frame) override {
-            return inner_->publishFrame(frame);
-        }
-        void stop() override { inner_->stop(); }
-        std::string status() const override { return notice_; }
-
-    private:
-        std::unique_ptr<platform::FrameServer> inner_;
-        std::string notice_;
-    };
-};
 
 // A camera that streams, so frames run through the engine and reach its frame server.
 platform::FakeCaptureDevice streamingCamera() {
@@ -355,27 +326,34 @@ private slots:
         QCOMPARE(shownTab(), QStringLiteral("stylesTab"));
     }
 
+    // The error sentence lies over the foot of the tab area, wrapped in red, and pushes nothing: the
+    // tab gets as much more room to scroll. The user can close it.
     void errorLineShowsOnlyWhileTheModelHasAnError() {
         QVERIFY(showSidebar());
+        QQuickItem* card = child(sidebar_, "errorCard");
         QQuickItem* line = child(sidebar_, "errorLine");
-        QQuickItem* divider = child(sidebar_, "divider");
-        QVERIFY(line && divider);
-        QVERIFY(!line->isVisible());
-        const double dividerAlone = divider->mapToScene(QPointF()).y();
+        QQuickItem* area = child(sidebar_, "tabArea");
+        QQuickItem* content = child(sidebar_, "tabContent");
+        QVERIFY(card && line && area && content);
+        QVERIFY(!card->isVisible());
+        const QPointF contentAlone = sceneRect(content).topLeft();
+        const double scrollAlone = area->property("contentHeight").toDouble();
 
         const QString sentence =
             u8("Не удалось переименовать: файл стиля занят другой программой и не может быть перемещён");
         model_->setErrorMessage(sentence);
-        QVERIFY(line->isVisible());
+        QVERIFY(card->isVisible());
         QCOMPARE(line->property("text").toString(), sentence);
         const QColor colour = line->property("color").value<QColor>();
         QVERIFY(colour.redF() > 0.9 && colour.greenF() < 0.4 && colour.blueF() < 0.4);
-        // Wrapped over several lines within the 16-point margins, pushing the divider down.
         QTRY_VERIFY_WITH_TIMEOUT(line->property("lineCount").toInt() > 1, test::kDeadlineMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), test::kDeadlineMs));
         QCOMPARE(line->mapToScene(QPointF()).x(), 16.0);
-        QCOMPARE(line->width(), 270.0 - 32);
-        QTRY_COMPARE_WITH_TIMEOUT(divider->mapToScene(QPointF()).y(), dividerAlone + line->height() + 8,
-                                  test::kDeadlineMs);
+        const QRectF cardPlace = sceneRect(card);
+        QCOMPARE(cardPlace.bottom(), sceneRect(sidebar_).bottom() - 8);
+        QVERIFY(sceneRect(line).bottom() <= cardPlace.bottom());
+        QCOMPARE(sceneRect(content).topLeft(), contentAlone);
+        QCOMPARE(area->property("contentHeight").toDouble(), scrollAlone + cardPlace.height() + 8);
 
         model_->setErrorMessage(u8("Камера не запустилась: занята"));
         QCOMPARE(line->property("text").toString(), u8("Камера не запустилась: занята"));
@@ -385,9 +363,11 @@ private slots:
         model_->setErrorMessage(u8("Стиль не открылся: «a<br>b»"));
         QTRY_COMPARE_WITH_TIMEOUT(line->property("lineCount").toInt(), 1, test::kDeadlineMs);
 
-        model_->setErrorMessage({});
-        QVERIFY(!line->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(divider->mapToScene(QPointF()).y(), dividerAlone, test::kDeadlineMs);
+        clickOn(*window_, child(card, "dismissErrorButton"));
+        QCOMPARE(model_->errorMessage(), QString());
+        QVERIFY(!card->isVisible());
+        QCOMPARE(sceneRect(content).topLeft(), contentAlone);
+        QCOMPARE(area->property("contentHeight").toDouble(), scrollAlone);
     }
 
     // The tab's content spans the column less its 16-point margins and scrolls when it is taller
@@ -818,9 +798,14 @@ private slots:
         QQuickItem* said = child(sidebar_, "obsSetupOutcome");
         QVERIFY(button && said);
         QCOMPARE(button->isVisible(), !script.isEmpty());
-        QVERIFY(!said->isVisible());
+        QCOMPARE(said->property("text").toString(), QString()); // its room is kept, empty
         if (script.isEmpty()) return;
         QCOMPARE(button->property("text").toString(), u8("Настроить OBS…"));
+        // Below the fold of the 700-point sidebar: scrolled into view, as the user does.
+        auto* area = qvariant_cast<QQuickItem*>(child(sidebar_, "tabArea")->property("contentItem"));
+        QVERIFY(area);
+        area->setProperty("contentY", std::max(0.0, sceneRect(button).bottom() - 600));
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), test::kDeadlineMs));
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
         QTRY_COMPARE_WITH_TIMEOUT(model_->obsSetupState(),
                                   failed ? QStringLiteral("failed") : QStringLiteral("succeeded"),

@@ -201,6 +201,63 @@ private slots:
         QCOMPARE(sceneRect(row).topLeft(), rowPlace);
     }
 
+    // A failed LUT import is said over the tab, which stays where it was, until it is no longer true:
+    // a later import succeeds, a style replaces the look, or the user closes it. Another sentence that
+    // has replaced it stays through all of these but the closing.
+    void aFailedLUTImportIsSaidUntilItIsNoLongerTrue_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("a later import") << "import";
+        QTest::newRow("a style applied") << "style";
+        QTest::newRow("closed") << "close";
+    }
+    void aFailedLUTImportIsSaidUntilItIsNoLongerTrue() {
+        QFETCH(QString, ending);
+        QVERIFY(show());
+        QQuickItem* card = child(sidebar_, "errorCard");
+        QQuickItem* firstRow = child(tab_, "importStyleButton");
+        QVERIFY(card && firstRow);
+        const QPointF rowPlace = sceneRect(firstRow).topLeft();
+        writeFile(folder_->filePath("in/broken.cube"), "LUT_3D_SIZE 2\n0 0 0\n");
+        writeFile(folder_->filePath("in/Плёнка.cube"), warmCube());
+        const auto importLUT = [&](const char* name) {
+            panels_.answer = folder_->filePath(QStringLiteral("in/") + u8(name));
+            click(child(tab_, "importLUTButton"));
+        };
+
+        importLUT("broken.cube");
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), kDeadlineMs);
+        const QString failure = child(card, "errorLine")->property("text").toString();
+        QVERIFY2(failure.startsWith(u8("LUT не импортирован: ")), qPrintable(failure));
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs));
+        QCOMPARE(sceneRect(firstRow).topLeft(), rowPlace);
+
+        if (ending == "import") {
+            importLUT("Плёнка.cube");
+            QTRY_VERIFY_WITH_TIMEOUT(shows("lutRow"), kDeadlineMs);
+        } else if (ending == "style") {
+            click(child(rowNamed(u8("Кино 303")), "styleButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(model_->appliedStyle(), kDeadlineMs);
+        } else {
+            click(child(card, "dismissErrorButton"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), kDeadlineMs);
+        QCOMPARE(model_->errorMessage(), QString());
+
+        // The LUT's failure replaced by a sentence about something else, which the LUT's ending
+        // does not make untrue.
+        importLUT("broken.cube");
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), kDeadlineMs);
+        model_->setErrorMessage(u8("Камеры не найдены."));
+        if (ending == "import")
+            importLUT("Плёнка.cube");
+        else if (ending == "style")
+            click(child(rowNamed(u8("Стандартный")), "styleButton"));
+        else
+            click(child(card, "dismissErrorButton"));
+        QCoreApplication::processEvents();
+        QCOMPARE(model_->errorMessage(), ending == "close" ? QString() : u8("Камеры не найдены."));
+    }
+
     void theContextMenuOffersWhatTheStyleAllows() {
         writeFile(stylesFolder() + "/mine.json", styleText("Моё"));
         QVERIFY(show());

@@ -92,10 +92,37 @@ inline void saveViewPicture(QQuickWindow& window, const QString& name) {
     window.grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// Whether an item of that name is there and visible.
+// Whether an item of that name is there and seen: visible, and not see-through as an item that keeps
+// its room while it has nothing to show.
 inline bool isShown(QQuickItem* root, const char* name) {
     QQuickItem* item = child(root, name);
-    return item && item->isVisible();
+    if (!item || !item->isVisible()) return false;
+    for (; item; item = item->parentItem())
+        if (item->opacity() == 0) return false;
+    return true;
+}
+
+// An item as a failure message names it: its object name or class, and the start of its text.
+inline QString nameOf(const QQuickItem* item) {
+    const QString name = item->objectName();
+    const QString text = item->property("text").toString();
+    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name) +
+           (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text.left(40)));
+}
+
+// The pieces a user sees and points at: controls taken whole, and texts outside controls.
+inline void collectPieces(QQuickItem* item, QList<QQuickItem*>& found) {
+    if (!item->isVisible() || item->opacity() == 0) return;
+    // Frames, pages and scroll views hold pieces; they are not pieces themselves.
+    const bool control = item->inherits("QQuickControl") && !item->inherits("QQuickPane") &&
+                         !item->inherits("QQuickContainer");
+    const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
+    if ((control || text) && item->width() > 0 && item->height() > 0) {
+        if (!text || !item->property("text").toString().isEmpty()) found.append(item);
+        if (control) return;
+    }
+    for (QQuickItem* child : item->childItems())
+        collectPieces(child, found);
 }
 
 inline void clickOn(QQuickWindow& window, QQuickItem* item) {

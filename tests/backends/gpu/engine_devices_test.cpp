@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -567,6 +568,45 @@ TEST(EngineDevices, TheProcessorShowsTheFirstFramesAndTheCardTakesOverWithoutLos
     std::filesystem::remove_all(home);
 }
 
+// An engine that ends while the card's kernels are compiled for the first time (the application
+// quits, or restarts in another language) does not wait for the rest of them: once the first compile
+// is done and the next waits, the end stops the start, no other kernel is compiled, and giving the
+// card up is no failure to report.
+TEST(EngineDevices, AnEngineEndedWhileTheCardsKernelsAreCompiledCompilesNoMore) {
+    const auto home =
+        std::filesystem::temp_directory_path() / ("engine-devices-stop-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ScopedVariable choice("TAVRILO_DEVICE", "vulkan");
+    ScopedVariable driver("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+    ScopedVariable cache("XDG_CACHE_HOME", home.c_str());
+    std::mutex lock;
+    std::condition_variable_any asked;
+    int compiles = 0;
+    QLCameraEngine::Options options = headlessOptions();
+    options.makeDevice = nullptr;
+    options.deviceStartHooks.beforeCompile = [&](std::string_view, const std::stop_token& stop) {
+        std::unique_lock guard(lock);
+        if (++compiles == 1) return;
+        // Every later compile waits here until the engine's end stops the start.
+        asked.notify_all();
+        asked.wait(guard, stop, [] { return false; });
+    };
+    testing::internal::CaptureStderr();
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    {
+        // The first compile (the whole text) is done once the next is asked for.
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(asked.wait_for(guard, kEventDeadline, [&] { return compiles >= 2; }));
+    }
+    engine.reset();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keptKernels(home / "Tavrilo" / "Kernels").size(), 1u) << "kernels were compiled after the stop";
+    EXPECT_EQ(log.find("the graphics card does not run the frames"), std::string::npos) << log;
+    std::filesystem::remove_all(home);
+}
+
 // Validation messages go to the log with their message ids, and errors are counted.
 TEST(EngineDevices, AValidationErrorReachesTheLogWithItsId) {
     std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
@@ -802,6 +842,20 @@ TEST(EngineDevices, AVideoTexturePlaysOnWhereItWasWhenTheCardTakesOver) {
     ScopedVariable cache("XDG_CACHE_HOME", keptKernelsFolder().c_str());
     QLCameraEngine::Options options = headlessOptions();
     options.makeDevice = nullptr;
+    // The card, whose kernels other tests of this process may have compiled already, takes over only
+    // once the clip has played a few frames on the processor.
+    std::mutex handOver;
+    std::condition_variable_any handOverChanged;
+    bool handOverAllowed = false;
+    options.deviceStartHooks.beforeHandOver = [&](const std::stop_token& stop) {
+        std::unique_lock guard(handOver);
+        handOverChanged.wait(guard, stop, [&] { return handOverAllowed; });
+    };
+    const auto allowHandOver = [&] {
+        std::lock_guard guard(handOver);
+        handOverAllowed = true;
+        handOverChanged.notify_all();
+    };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     ASSERT_TRUE(engine) << error.description;
@@ -842,8 +896,10 @@ TEST(EngineDevices, AVideoTexturePlaysOnWhereItWasWhenTheCardTakesOver) {
     int before = -1;
     for (int i = 0; i < 5; ++i) {
         step(0.1);
-        if (!onCard) before = shown();
+        ASSERT_FALSE(onCard) << "the card took over while the hand-over was held";
+        before = shown();
     }
+    allowHandOver();
     const auto deadline = std::chrono::steady_clock::now() + kEventDeadline;
     while (!onCard && std::chrono::steady_clock::now() < deadline) {
         step(0.00001);

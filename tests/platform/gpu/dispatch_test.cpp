@@ -344,6 +344,85 @@ TEST(Runner, TheDeviceUsesTheRunnerItIsGiven) {
     EXPECT_EQ(c[800], 0u);
 }
 
+// Records the threads each job asks for and runs the job on the caller.
+class RecordingRunner final : public ParallelRunner {
+public:
+    unsigned concurrency() const override { return 16; }
+    void parallelFor(std::size_t count, RangeFunction body, unsigned threads) override {
+        asked.push_back(threads);
+        body(0, count);
+    }
+    std::vector<unsigned> asked;
+};
+
+void idle(const Arguments&, const Tile&) {}
+
+// How many threads each dispatch of a command buffer asks for, from its kernel's recent cost (set
+// here): about one per 4 ms of work, two from half a millisecond; and when the buffer would then take
+// longer than its bound (a frame's: half the interval of a 30 fps camera here), as many as the
+// buffer's whole work needs to fit it, or all of them (0).
+struct SizingCase {
+    const char* name;
+    std::vector<double> milliseconds; // each dispatch's work
+    double boundMilliseconds;         // 0: none
+    std::vector<unsigned> threads;
+};
+
+void PrintTo(const SizingCase& c, std::ostream* os) { *os << c.name; }
+
+class DispatchThreads : public ::testing::TestWithParam<SizingCase> {};
+
+TEST_P(DispatchThreads, FollowTheWorkAndTheBuffersWallTimeBound) {
+    const SizingCase& c = GetParam();
+    auto runner = std::make_shared<RecordingRunner>();
+    auto device = tavrilo::gpu::cpu::Device::create({0, runner});
+    const KernelDescriptor kernels[] = {{"idle", &idle}};
+    Error error;
+    auto library = device->newCpuLibrary(kernels, &error);
+    ASSERT_TRUE(library) << error.description;
+    constexpr std::uint32_t kSide = 256, kGroup = 8;
+    constexpr double kTiles = double(kSide / kGroup) * double(kSide / kGroup);
+    auto queue = device->newCommandQueue();
+    auto commands = queue->commandBuffer();
+    commands->wallTimeBound = c.boundMilliseconds / 1000.0;
+    auto& encoder = commands->computeCommandEncoder();
+    std::vector<std::shared_ptr<tavrilo::gpu::cpu::ComputePipelineState>> pipelines;
+    for (double milliseconds : c.milliseconds) {
+        pipelines.push_back(device->newComputePipelineState(*library->newFunction("idle"), &error));
+        pipelines.back()->noteSecondsPerTile(milliseconds / 1000.0 / kTiles);
+        encoder.setComputePipelineState(pipelines.back());
+        encoder.dispatchThreads(Size3{kSide, kSide, 1}, Size3{kGroup, kGroup, 1});
+    }
+    encoder.endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+    ASSERT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
+    EXPECT_EQ(runner->asked, c.threads);
+}
+
+constexpr double kHalfOf30Fps = 1000.0 / 30.0 / 2.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DispatchThreads,
+    ::testing::Values(
+        SizingCase{
+            "a light frame keeps the few threads its work is worth", {6, 6, 6}, kHalfOf30Fps, {2, 2, 2}},
+        SizingCase{"without a bound a heavy frame keeps them too", {6, 6, 6, 6, 6, 6}, 0, {2, 2, 2, 2, 2, 2}},
+        SizingCase{"a heavy frame takes what fits half the interval (36 ms of work: 3 threads)",
+                   {6, 6, 6, 6, 6, 6},
+                   kHalfOf30Fps,
+                   {3, 3, 3, 3, 3, 3}},
+        SizingCase{"a small pass of a heavy frame stays on one thread",
+                   {20, 20, 20, 20, 20, 20, 0.3},
+                   kHalfOf30Fps,
+                   {8, 8, 8, 8, 8, 8, 1}},
+        SizingCase{"a frame the cores cannot fit takes them all", {100, 100, 100}, kHalfOf30Fps, {0, 0, 0}},
+        SizingCase{"a kernel not measured yet takes them all and counts for nothing",
+                   {0, 6, 6},
+                   kHalfOf30Fps,
+                   {0, 2, 2}}),
+    [](const ::testing::TestParamInfo<SizingCase>& info) { return "case" + std::to_string(info.index); });
+
 // ---- the pool ----
 
 struct PoolCase {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -419,6 +420,91 @@ TEST(VulkanDeviceCache, TheCacheIsWrittenOnceThePipelinesAskedForAreMadeOrDroppe
         EXPECT_EQ(cacheFiles, 1);
         std::filesystem::remove_all(directory);
     }
+}
+
+// A fresh folder for compiled kernels, removed when the test ends.
+struct KernelFolder {
+    explicit KernelFolder(const char* name)
+        : path(std::filesystem::temp_directory_path() /
+               (std::string(name) + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+    }
+    ~KernelFolder() { std::filesystem::remove_all(path); }
+    std::vector<std::filesystem::path> kernels() const {
+        std::vector<std::filesystem::path> found;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(path, ignored))
+            if (entry.path().filename().string().rfind("spirv-", 0) == 0) found.push_back(entry.path());
+        return found;
+    }
+    std::filesystem::path path;
+};
+
+// A start of `text` with its kernels kept in `folder`: the whole text and the `fill` kernel, read
+// from the folder or compiled. How many were compiled.
+int startWithKernels(const KernelFolder& folder, const std::string& text) {
+    vk::DeviceOptions options;
+    options.allowCpuDevice = true;
+    options.pipelineCacheDirectory = folder.path.string();
+    std::atomic<int> compiles{0};
+    options.beforeCompile = [&](std::string_view, const std::stop_token&) { ++compiles; };
+    std::string error;
+    auto device = vk::Device::create(options, error);
+    EXPECT_TRUE(device) << error;
+    if (!device) return -1;
+    Error failure;
+    auto library = device->newLibrary(text, &failure);
+    EXPECT_TRUE(library) << failure.description;
+    if (library) {
+        EXPECT_TRUE(device->newComputePipelineState(*library, "fill", &failure)) << failure.description;
+    }
+    return compiles.load();
+}
+
+// Kernels of another text are pruned after a day without use, and reading a kept kernel is a use: two
+// versions started in turn, the first installed days ago, keep each other's kernels instead of
+// compiling them again at every start.
+TEST(VulkanDeviceKernels, AKernelReadFromTheFolderCountsAsUsedWhenOtherTextsArePruned) {
+    const KernelFolder folder("tavrilo-vulkan-kernel-use");
+    const std::string older = kKernels;
+    const std::string newer = std::string(kKernels) + "// the next version\n";
+    ASSERT_EQ(startWithKernels(folder, older), 2);
+    const auto kept = folder.kernels();
+    ASSERT_EQ(kept.size(), 2u);
+    const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const auto& path : kept)
+        std::filesystem::last_write_time(path, twoDaysAgo);
+    EXPECT_EQ(startWithKernels(folder, older), 0) << "kept kernels were compiled again";
+    EXPECT_EQ(startWithKernels(folder, newer), 2);
+    EXPECT_EQ(startWithKernels(folder, older), 0) << "the next version's start removed kernels in use";
+    EXPECT_EQ(folder.kernels().size(), 4u);
+}
+
+// Once the start is stopped the device compiles nothing: a kernel it has not compiled before and a
+// new text fail with the stop's reason and leave no file, while a kept kernel is still read.
+TEST(VulkanDeviceKernels, AfterAStopNoKernelIsCompiledButKeptOnesAreRead) {
+    const KernelFolder folder("tavrilo-vulkan-kernel-stop");
+    ASSERT_EQ(startWithKernels(folder, kKernels), 2);
+    std::stop_source stop;
+    vk::DeviceOptions options;
+    options.pipelineCacheDirectory = folder.path.string();
+    options.stop = stop.get_token();
+    std::shared_ptr<vk::Device> device;
+    std::vector<std::shared_ptr<ComputePipelineState>> pipelines;
+    ASSERT_NO_FATAL_FAILURE(makeDevice(options, {}, device, pipelines));
+    stop.request_stop();
+    Error failure;
+    auto library = device->newLibrary(kKernels, &failure);
+    ASSERT_TRUE(library) << failure.description;
+    EXPECT_TRUE(device->newComputePipelineState(*library, "fill", &failure)) << failure.description;
+    failure = {};
+    EXPECT_FALSE(device->newComputePipelineState(*library, "copy", &failure));
+    EXPECT_EQ(failure.description, vk::kStartStopped);
+    failure = {};
+    EXPECT_FALSE(device->newLibrary(std::string(kKernels) + "// another text\n", &failure));
+    EXPECT_EQ(failure.description, vk::kStartStopped);
+    EXPECT_EQ(folder.kernels().size(), 2u);
+    EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
 }
 
 } // namespace
