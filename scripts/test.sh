@@ -15,7 +15,7 @@ jobs=$(nproc)
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRILO_SANITIZE=ON -DTAVRILO_CORE_ONLY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 cmake --build build/sanitize -j "$jobs"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERTS=ON
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERTS=ON -DTAVRILO_BENCHMARKS=OFF
 cmake --build build/release -j "$jobs"
 
 status=0
