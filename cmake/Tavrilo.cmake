@@ -22,6 +22,10 @@ function(tavrilo_add_test)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    # The headers every test program includes, compiled once (tests/CMakeLists.txt).
+    if(TARGET tavrilo_test_headers)
+        target_precompile_headers(${T_NAME} REUSE_FROM tavrilo_test_headers)
+    endif()
     # The suites are listed when CTest runs, from the program as built then (as gtest_discover_tests'
     # PRE_TEST mode does).
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake")
@@ -78,6 +82,34 @@ endfunction()
 # wait. The long ones (a minute or more on two processors) give CTest their rough cost, so they start first.
 set(TAVRILO_LONG_TEST_COST 100)
 
-# Vulkan tests run on Mesa's software device, pinned so they run (never skip) on any machine.
+# Vulkan tests run on Mesa's software device, pinned so they run (never skip) on any machine. The
+# kernels they compile for it are kept in one folder of the build for every test program of the run
+# (see tests/support/shared_kernels.h): compiling the kernel text took most of their time.
 set(TAVRILO_LAVAPIPE_ENVIRONMENT
-    "VK_DRIVER_FILES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json;VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json")
+    "VK_DRIVER_FILES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json;VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"
+    "TAVRILO_TEST_KERNELS=${CMAKE_BINARY_DIR}/test-kernels")
+
+# tavrilo_share_qt_test_headers(HEADERS header ... LIBS library ...)
+# The Qt test programs of the calling folder that link every one of LIBS parse the headers they share
+# once: an object library linking LIBS (so it compiles with their flags) precompiles HEADERS and each
+# of those programs reuses it. Called after the folder's programs.
+function(tavrilo_share_qt_test_headers)
+    cmake_parse_arguments(S "" "" "HEADERS;LIBS" ${ARGN})
+    get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    set(owner tavrilo_${folder}_test_headers)
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${owner}.cpp" CONTENT "// The folder's shared test headers.\n")
+    add_library(${owner} OBJECT "${CMAKE_CURRENT_BINARY_DIR}/${owner}.cpp")
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${owner} PRIVATE ${S_LIBS})
+    target_precompile_headers(${owner} PRIVATE ${S_HEADERS})
+    get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(libraries ${target} LINK_LIBRARIES)
+        set(missing ${S_LIBS})
+        list(REMOVE_ITEM missing ${libraries})
+        if(type STREQUAL "EXECUTABLE" AND NOT missing)
+            target_precompile_headers(${target} REUSE_FROM ${owner})
+        endif()
+    endforeach()
+endfunction()

@@ -12,11 +12,13 @@ cd "$root"
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# One compile more than processors: a processor is otherwise idle while a job reads or writes its files.
+build_jobs=$((jobs + 1))
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRILO_SANITIZE=ON -DTAVRILO_CORE_ONLY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
-cmake --build build/sanitize -j "$jobs"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERTS=ON
-cmake --build build/release -j "$jobs"
+cmake --build build/sanitize -j "$build_jobs"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERTS=ON -DTAVRILO_BENCHMARKS=OFF
+cmake --build build/release -j "$build_jobs"
 
 status=0
 # Short fuzzing runs of the file and stream readers (skipped when clang is absent).

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -133,5 +134,14 @@ int main(int argc, char* argv[]) {
                      "The network camera's previous streaming choice is put back at the next start.\n");
     // The preferences are written behind the interface's back; the last changes go to disk now.
     defaults->flush();
+    // A graphics card's kernels still being made would hold the end for as long as the compiles
+    // under way take, seconds on a slow driver: everything the user made is written by now, and a
+    // snapshot or a style being written is waited for, so the process ends without them.
+    if (const auto& cameraEngine = model.engine(); cameraEngine && !cameraEngine->preparingDevice().empty() &&
+                                                   !model.isSavingSnapshot() && !model.isLibraryBusy()) {
+        std::fprintf(stderr, "Ending without waiting for the graphics card's kernels.\n");
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

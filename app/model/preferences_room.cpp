@@ -20,7 +20,8 @@ platform::UserDefaults::Room preferencesRoom() {
                  "correction.", "cameraFormat.", "autoUndo.", "composition.", "camera.inputLog.",
                  // The windows' own state and the language.
                  "sidebarTab", "settingsTab", "appLanguage", "AppleLanguages", "makeupSectionLips",
-                 "makeupSectionEyes", "makeupSectionBrows", "makeupSectionFace", "makeupSectionLooks"};
+                 "makeupSectionEyes", "makeupSectionBrows", "makeupSectionFace", "makeupSectionLooks",
+                 "mainWindowGeometry", "mainWindowMaximized"};
     // The settings take a few kilobytes, the look and the look before a style some tens with their
     // members written escaped, the file paths (the texture, the input LUT of each profile, my textures)
     // up to 4 KiB each, and the per-source records, favourites and my textures some hundred kilobytes

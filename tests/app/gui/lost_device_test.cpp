@@ -10,6 +10,7 @@
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/backends/gpu/losing_device.h"
 #include "tests/support/app_model_fixture.h"
+#include "tests/support/shared_kernels.h"
 
 #if TAVRILO_HAS_VULKAN
 #include "platform/gpu/glsl_compiler.h"
@@ -373,7 +374,7 @@ private slots:
             gpu::vulkan::DeviceOptions options;
             options.allowCpuDevice = true;
             options.validation = true;
-            options.pipelineCacheDirectory = folder->filePath("kernels").toStdString();
+            options.pipelineCacheDirectory = test::sharedKernelsFolder().string();
             std::string error;
             vulkan = gpu::vulkan::Device::create(options, error);
             QVERIFY2(vulkan, error.c_str());

@@ -1,5 +1,6 @@
 // The real application, started headless on empty folders, ends through its normal quit path on
-// SIGTERM and SIGINT instead of dying from the signal.
+// SIGTERM and SIGINT instead of dying from the signal, and does not wait for a graphics card's
+// kernels still being compiled.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -25,6 +26,27 @@ bool catches(qint64 pid, int signal) {
     return false;
 }
 
+// A first start on empty folders, with the update check sent to a closed local port instead of the
+// internet.
+QProcessEnvironment firstStart(const QTemporaryDir& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_STATE_HOME", home.filePath("state"));
+    environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    environment.insert("TAVRILO_CAMERA_FILE", home.filePath("no such clip.mp4"));
+    QDir().mkpath(home.filePath("config/Tavrilo"));
+    QFile defaults(home.filePath("config/Tavrilo/defaults.json"));
+    if (defaults.open(QIODevice::WriteOnly)) defaults.write("{\"QLUpdateURL\": \"http://127.0.0.1:9/update.json\"}");
+    return environment;
+}
+
+int filesIn(const QString& folder) {
+    return int(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size());
+}
+
 } // namespace
 
 class TerminationSignalTest : public QObject {
@@ -39,19 +61,7 @@ private slots:
     void quitsCleanly() {
         QFETCH(int, signal);
         QTemporaryDir home;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        environment.insert("XDG_DATA_HOME", home.filePath("data"));
-        environment.insert("XDG_STATE_HOME", home.filePath("state"));
-        environment.insert("TAVRILO_CAMERA_FILE", home.filePath("no such clip.mp4"));
-        // The update check goes to a closed local port instead of the internet.
-        QVERIFY(QDir().mkpath(home.filePath("config/Tavrilo")));
-        QFile defaults(home.filePath("config/Tavrilo/defaults.json"));
-        QVERIFY(defaults.open(QIODevice::WriteOnly));
-        defaults.write("{\"QLUpdateURL\": \"http://127.0.0.1:9/update.json\"}");
-        defaults.close();
+        const QProcessEnvironment environment = firstStart(home);
         QProcess app;
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -62,6 +72,29 @@ private slots:
         QVERIFY(app.waitForFinished(kDeadlineMs));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
+    }
+
+    // Quitting while the software graphics device compiles its kernels, with a cold kernel cache,
+    // ends once the settings are written rather than after every kernel: the compiles take seconds.
+    void quitsWithoutWaitingForTheCardsKernels() {
+        QTemporaryDir home;
+        QProcessEnvironment environment = firstStart(home);
+        environment.insert("TAVRILO_DEVICE", "vulkan");
+        const QString kernels = home.filePath("cache/Tavrilo/Kernels");
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(TAVRILO_APP_BINARY), {});
+        QVERIFY(app.waitForStarted(kDeadlineMs));
+        // The first kernel is in the cache, so the card's start is under way and has many more to make.
+        QTRY_VERIFY_WITH_TIMEOUT(filesIn(kernels) > 0, kDeadlineMs);
+        QVERIFY(catches(app.processId(), SIGTERM));
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(kDeadlineMs));
+        const QByteArray output = app.readAll();
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY2(output.contains("Ending without waiting for the graphics card's kernels."), output.right(2000));
     }
 };
 

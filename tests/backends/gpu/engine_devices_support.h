@@ -7,6 +7,7 @@
 #include "platform/gpu/vulkan_device.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/shared_kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -47,22 +48,9 @@ private:
     std::optional<std::string> old_;
 };
 
-// A folder of this process's own for the kernels compiled on the software device, removed when the
-// process ends. Each engine made on the device compiles its kernels; from the second on they come
-// from here, compiled from the same text in this process (the cold compile and damaged or stale files
-// have tests of their own), instead of every engine of a test compiling the whole text again.
-inline const std::filesystem::path& keptKernelsFolder() {
-    struct Folder {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("tavrilo-test-kernels-" + std::to_string(::getpid()));
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
+// The kernels compiled on the software device: each engine made on it compiles its kernels, and from
+// the second on (in this program or, under CTest, in any of the run) they come from here.
+inline const std::filesystem::path& keptKernelsFolder() { return sharedKernelsFolder(); }
 
 inline std::shared_ptr<gpu::vulkan::Device> softwareDevice() {
     gpu::vulkan::DeviceOptions options;

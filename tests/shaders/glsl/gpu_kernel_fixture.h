@@ -1,7 +1,8 @@
 // Kernels on a Vulkan device against the CPU device's scalar reference. CTest pins the driver to
 // Mesa's lavapipe (a Vulkan device on the CPU) so the tests run on any machine, with the validation
 // layer on: whatever it reports as an error fails the test. One device and one pipeline per kernel
-// serve the whole process (lavapipe spends up to a second making a pipeline).
+// serve the whole process (lavapipe spends up to a second making a pipeline); the compiled kernels
+// come from the folder the test programs share.
 #ifndef TAVRILO_TESTS_SHADERS_GLSL_GPU_KERNEL_FIXTURE_H
 #define TAVRILO_TESTS_SHADERS_GLSL_GPU_KERNEL_FIXTURE_H
 
@@ -11,6 +12,7 @@
 #include "platform/gpu/vulkan_device.h"
 #include "shaders/glsl/kernel_source.h"
 #include "shaders/kernels/frame_kernels.h"
+#include "tests/support/shared_kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,7 @@ private:
         vk::DeviceOptions options;
         options.allowCpuDevice = true;
         options.validation = true;
+        options.pipelineCacheDirectory = sharedKernelsFolder().string();
         device = vk::Device::create(options, failure);
         if (!device) return;
         queue = device->newCommandQueue();
