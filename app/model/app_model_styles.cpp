@@ -27,6 +27,12 @@ constexpr int kTextureScreen = 0; // TextureBlend: screen
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+// An import and the list made after it; no list when a later listing was asked meanwhile.
+struct ListedImport {
+    app::LibraryResult<app::StyleImport> imported;
+    std::optional<std::vector<app::SavedStyle>> listed;
+};
+
 // The standard styles' Russian names, shown in the interface's language; the files keep them as
 // they are.
 [[maybe_unused]] constexpr const char* kStandardStyleNames[] = {
@@ -442,18 +448,15 @@ void AppModel::importStyle(const QString& file) {
     const unsigned request = ++*listingRequests_;
     runLibraryWork(
         [file = localPath(file), requests = listingRequests_, request](const app::StyleLibrary& library) {
-            std::pair<app::LibraryResult<app::StyleImport>, std::optional<std::vector<app::SavedStyle>>> done{
-                library.importFile(file), std::nullopt};
+            ListedImport done{library.importFile(file), std::nullopt};
             // Listed whether it took or not: a listing asked before it was left out for this one.
-            if (*requests == request) done.second = library.list();
+            if (*requests == request) done.listed = library.list();
             return done;
         },
-        [request](AppModel& model,
-                  std::pair<app::LibraryResult<app::StyleImport>, std::optional<std::vector<app::SavedStyle>>>
-                      done) {
-            if (done.second && *model.listingRequests_ == request)
-                model.publishStyles(std::move(*done.second));
-            const app::LibraryResult<app::StyleImport>& imported = done.first;
+        [request](AppModel& model, ListedImport done) {
+            if (done.listed && *model.listingRequests_ == request)
+                model.publishStyles(std::move(*done.listed));
+            const app::LibraryResult<app::StyleImport>& imported = done.imported;
             if (!imported) {
                 model.setErrorMessage(tr("Не удалось импортировать: %1").arg(engineText(imported.error)));
                 return;
