@@ -20,19 +20,23 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <fstream>
+
 namespace {
 
 using namespace tavrilo;
 namespace fs = std::filesystem;
 
-// `count` user styles, each a standard style's document under a name of its own.
+// `count` user styles, each a standard style's document under a name of its own. Written plainly:
+// the store's synced writes would make a large folder take minutes.
 fs::path fillStylesFolder(const QTemporaryDir& folder, int count) {
     const fs::path styles = fs::path(folder.path().toStdString()) / "Styles";
-    const app::StyleLibrary library(styles);
+    fs::create_directories(styles);
     const platform::ReadResult standard =
         platform::readFile(platform::resourcesFolder() / "Styles" / "Kino303.json");
     for (int i = 1; i <= count; ++i)
-        library.save(*QLStyleFile::styleJSONRenamedTo(standard.bytes, "Стиль " + std::to_string(i)));
+        std::ofstream(styles / ("style-" + std::to_string(i) + ".json"), std::ios::binary)
+            << *QLStyleFile::styleJSONRenamedTo(standard.bytes, "Стиль " + std::to_string(i));
     return styles;
 }
 
@@ -90,6 +94,8 @@ BENCHMARK(makeModel)
     ->ArgNames({"styles", "listed"})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    // The model's end waits for a listing still running, outside the timing: a few rounds only.
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
