@@ -318,11 +318,16 @@ std::optional<fs::path> StyleLibrary::standardStyleFile(std::string_view id) con
 }
 
 std::vector<SavedStyle> StyleLibrary::list() const {
+    std::vector<SavedStyle> styles = standardStyles();
+    std::vector<SavedStyle> user = userStyles();
+    styles.insert(styles.end(), std::make_move_iterator(user.begin()), std::make_move_iterator(user.end()));
+    return styles;
+}
+
+std::vector<SavedStyle> StyleLibrary::standardStyles() const {
     std::vector<SavedStyle> styles;
     for (const StandardStyle& row : standard())
         if (auto file = standardStyleFile(row.id)) styles.push_back({*file, std::string(row.title), true});
-    std::vector<SavedStyle> user = userStyles();
-    styles.insert(styles.end(), std::make_move_iterator(user.begin()), std::make_move_iterator(user.end()));
     return styles;
 }
 

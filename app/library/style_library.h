@@ -135,6 +135,9 @@ public:
     // The standard styles in table order, then the user's styles by name in natural order. Never fails:
     // unreadable entries are left out.
     std::vector<SavedStyle> list() const;
+    // The two halves of a list: the standard styles read nothing but the resource folder's entries,
+    // so they are at hand before a large styles folder is listed.
+    std::vector<SavedStyle> standardStyles() const;
     std::vector<SavedStyle> userStyles() const;
 
     // Stores a new user style under a fresh UUID name; the text is stored as it is. A text larger than

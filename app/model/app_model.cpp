@@ -127,16 +127,9 @@ AppModel::AppModel(Options options, QObject* parent)
 
     createEngine(EngineDevice::chosen);
     pushLook();
-    styles_ = library_.list();
-    std::optional<app::SavedStyle> applied;
-    if (const auto id = defaults_->stringValue("appliedStyle")) {
-        for (const auto& style : styles_)
-            if (style.preferenceID() == *id) {
-                applied = style;
-                break;
-            }
-    }
-    setAppliedStyle(applied);
+    // A large styles folder takes seconds to list: the window comes first, the list after it.
+    startAppliedStyleID_ = defaults_->stringValue("appliedStyle").value_or(std::string());
+    reloadStyles();
 }
 
 AppModel::~AppModel() = default;

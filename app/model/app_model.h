@@ -33,6 +33,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -179,6 +180,9 @@ public:
         int variantsMilliseconds = 15000;
         // One step of the skin stage; null: the engine's. Tests answer here without a face.
         std::function<void(QLCameraEngine::SkinStepCompletion)> skinStep;
+        // Called on the library's worker before each of its jobs; null: nothing. Tests hold the
+        // worker here to see the model go on without it.
+        std::function<void()> beforeLibraryWork;
     };
 
     explicit AppModel(Options options, QObject* parent = nullptr);
@@ -341,7 +345,9 @@ public:
     Q_INVOKABLE void deleteStyle(const QVariant& style);
     // Files come as paths or as file URLs, as dialogs and drops give them. Both run on the library's
     // worker (a style may be tens of megabytes) while isLibraryBusy; the list, or the error message
-    // saying why nothing was done, follows when it is done.
+    // saying why nothing was done, follows when it is done. The styles folder is listed there too (at
+    // start and after every change of the folder), so the list arrives a moment after the model and
+    // after each change; isLibraryBusy until it has.
     Q_INVOKABLE void importStyle(const QString& file);
     Q_INVOKABLE void exportStyle(const QVariant& style, const QString& file);
     Q_PROPERTY(bool isLibraryBusy READ isLibraryBusy NOTIFY libraryBusyChanged)
@@ -388,7 +394,11 @@ private:
     void setAsksToAdaptStyle(bool on);
     // The texture source and file of the look, stored and sent to the engine.
     void setLookTexture(int source, const QString& file);
+    // Lists the styles folder on the library's worker, after the file work asked before, and
+    // publishes the list on the model's thread. A listing with a later one asked after it is not
+    // published (nor made, when the later one was asked before it began): it would be out of date.
     void reloadStyles();
+    void publishStyles(std::vector<app::SavedStyle> listed);
     static std::filesystem::path localPath(const QString& file);
     // The warning that frames take longer than the rate allows, naming what computes them.
     static QString loadNotice(bool onGpu, double milliseconds, double framesPerSecond);
@@ -662,6 +672,11 @@ private:
     QString lutNotice_;
 
     std::vector<app::SavedStyle> styles_;
+    // The preference id stored as the applied style at start, marked when the first list arrives
+    // unless a style was applied or turned off before.
+    std::optional<std::string> startAppliedStyleID_;
+    // Counts the listings asked for; shared with the worker's jobs.
+    std::shared_ptr<std::atomic<unsigned>> listingRequests_ = std::make_shared<std::atomic<unsigned>>(0);
     int libraryJobs_ = 0;
     // One thread, so the library's file work runs in the order asked; its destructor waits for it.
     QThreadPool libraryWorker_;

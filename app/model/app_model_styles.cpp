@@ -27,6 +27,12 @@ constexpr int kTextureScreen = 0; // TextureBlend: screen
 
 QString qString(const std::string& value) { return QString::fromStdString(value); }
 
+// An import and the list made after it; no list when a later listing was asked meanwhile.
+struct ListedImport {
+    app::LibraryResult<app::StyleImport> imported;
+    std::optional<std::vector<app::SavedStyle>> listed;
+};
+
 // The standard styles' Russian names, shown in the interface's language; the files keep them as
 // they are.
 [[maybe_unused]] constexpr const char* kStandardStyleNames[] = {
@@ -98,7 +104,37 @@ QStringList AppModel::favoriteStyleIDs() const {
 }
 
 void AppModel::reloadStyles() {
-    styles_ = library_.list();
+    const unsigned request = ++*listingRequests_;
+    runLibraryWork(
+        [requests = listingRequests_, request](const app::StyleLibrary& library) {
+            std::optional<std::vector<app::SavedStyle>> listed;
+            if (*requests == request) listed = library.list();
+            return listed;
+        },
+        [request](AppModel& model, std::optional<std::vector<app::SavedStyle>> listed) {
+            if (listed && *model.listingRequests_ == request) model.publishStyles(std::move(*listed));
+        });
+}
+
+void AppModel::publishStyles(std::vector<app::SavedStyle> listed) {
+    styles_ = std::move(listed);
+    if (startAppliedStyleID_) {
+        std::optional<app::SavedStyle> applied;
+        for (const app::SavedStyle& style : styles_)
+            if (style.preferenceID() == *startAppliedStyleID_) {
+                applied = style;
+                break;
+            }
+        // Also when none matches: the stored id of a style that is gone is removed.
+        setAppliedStyle(applied);
+    } else if (appliedStyle_ && !appliedStyle_->isStandard) {
+        // A saved or renamed style is the same file under the name the list gives it.
+        for (const app::SavedStyle& style : styles_)
+            if (style.url == appliedStyle_->url && style != *appliedStyle_) {
+                appliedStyle_ = style;
+                emit appliedStyleChanged();
+            }
+    }
     emit stylesChanged();
 }
 
@@ -112,6 +148,8 @@ void AppModel::toggleFavoriteStyle(const QVariant& entry) {
 // ---- the two markers ----
 
 void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
+    // What is applied now is what the start's list would have marked.
+    startAppliedStyleID_.reset();
     // A style put to use is the user's next step after an import: the new row needs no mark now.
     if (style) setImported({}, {});
     appliedStyle_ = std::move(style);
@@ -315,9 +353,9 @@ void AppModel::startStandardStyle() {
     if (defaults_->boolValue("standardStyleInstalled").value_or(false)) return;
     defaults_->set("standardStyleInstalled", true);
     if (defaults_->stringValue("currentStyle")) return;
-    const auto standard = std::find_if(styles_.begin(), styles_.end(),
-                                       [](const app::SavedStyle& style) { return style.isStandard; });
-    if (standard != styles_.end()) apply(app::SavedStyle(*standard), false);
+    // The standard styles alone, so the first look does not wait for the styles folder's listing.
+    const std::vector<app::SavedStyle> standard = library_.standardStyles();
+    if (!standard.empty()) apply(standard.front(), false);
 }
 
 // ---- saving and managing the list ----
@@ -347,11 +385,11 @@ void AppModel::saveStyle(const QString& name) {
         setErrorMessage(tr("Стиль не сохранён: %1").arg(messageText(saved.error)));
         return;
     }
+    // Marked at once; the list that follows gives it the name it lists it by.
+    const std::string listedName =
+        name.trimmed().isEmpty() ? app::kUntitledStyleName : name.trimmed().toStdString();
+    setAppliedStyle(app::SavedStyle{saved.value, listedName, false});
     reloadStyles();
-    std::optional<app::SavedStyle> applied;
-    for (const app::SavedStyle& style : styles_)
-        if (style.url == saved.value) applied = style;
-    setAppliedStyle(applied);
     finishGuideStep(GuideStep::save);
 }
 
@@ -366,14 +404,8 @@ void AppModel::rename(const app::SavedStyle& style, const QString& name) {
         setErrorMessage(tr("Не удалось переименовать: %1").arg(messageText(renamed.error)));
         return;
     }
-    styles_ = library_.list();
-    // The applied style is the same file under its new name, so its row stays marked.
-    if (appliedStyle_ && appliedStyle_->url == style.url) {
-        for (const app::SavedStyle& listed : styles_)
-            if (listed.url == style.url) appliedStyle_ = listed;
-        emit appliedStyleChanged();
-    }
-    emit stylesChanged();
+    // The applied style stays marked: the list gives it its new name.
+    reloadStyles();
 }
 
 void AppModel::deleteStyle(const QVariant& entry) {
@@ -397,9 +429,18 @@ void AppModel::remove(const app::SavedStyle& style) {
     if (textureName && !textureName->empty()) {
         std::optional<fs::path> current;
         if (!textureFile_.isEmpty()) current = localPath(textureFile_);
-        library_.trashTexture(*textureName, current);
+        // It reads every style, and in order with the imports that may be storing the same texture.
+        runLibraryWork(
+            [name = *textureName, current](const app::StyleLibrary& library) {
+                library.trashTexture(name, current);
+                return true;
+            },
+            [](AppModel&, bool) {});
     }
     if (appliedStyle_ == style) setAppliedStyle(std::nullopt);
+    // The row goes at once rather than staying until the folder is listed again.
+    std::erase(styles_, style);
+    emit stylesChanged();
     reloadStyles();
 }
 
@@ -407,7 +448,9 @@ template <class Work, class Done> void AppModel::runLibraryWork(Work work, Done 
     libraryWorker_.setMaxThreadCount(1);
     if (libraryJobs_++ == 0) emit libraryBusyChanged();
     QPointer<AppModel> self(this);
-    libraryWorker_.start([self, library = library_, work = std::move(work), done = std::move(done)] {
+    libraryWorker_.start([self, library = library_, before = options_.beforeLibraryWork,
+                          work = std::move(work), done = std::move(done)] {
+        if (before) before();
         auto result = work(library);
         post(self, [result = std::move(result), done](AppModel& model) mutable {
             done(model, std::move(result));
@@ -417,19 +460,23 @@ template <class Work, class Done> void AppModel::runLibraryWork(Work work, Done 
 }
 
 void AppModel::importStyle(const QString& file) {
+    // The import lists the folder after it: it stands for a listing.
+    const unsigned request = ++*listingRequests_;
     runLibraryWork(
-        [file = localPath(file)](const app::StyleLibrary& library) {
-            app::LibraryResult<app::StyleImport> imported = library.importFile(file);
-            // Read here, so the list made on the model's thread finds every file known.
-            if (imported) (void)library.list();
-            return imported;
+        [file = localPath(file), requests = listingRequests_, request](const app::StyleLibrary& library) {
+            ListedImport done{library.importFile(file), std::nullopt};
+            // Listed whether it took or not: a listing asked before it was left out for this one.
+            if (*requests == request) done.listed = library.list();
+            return done;
         },
-        [](AppModel& model, const app::LibraryResult<app::StyleImport>& imported) {
+        [request](AppModel& model, ListedImport done) {
+            if (done.listed && *model.listingRequests_ == request)
+                model.publishStyles(std::move(*done.listed));
+            const app::LibraryResult<app::StyleImport>& imported = done.imported;
             if (!imported) {
                 model.setErrorMessage(tr("Не удалось импортировать: %1").arg(messageText(imported.error)));
                 return;
             }
-            model.reloadStyles();
             model.setImported(qString(imported.value.url.string()), {});
             if (imported.value.warnings.empty()) return;
             QStringList parts;

@@ -1,5 +1,6 @@
 // What a styles folder of a few hundred styles costs: listing it the first time (every file read)
-// and again (unchanged files are not read again), and opening the sidebar's styles tab over it, from
+// and again (unchanged files are not read again), making the model over it (until it is made, and
+// until its list has come from the library's worker), and opening the sidebar's styles tab over it, from
 // the tab switch to the first drawn frame, on the offscreen platform with the software renderer
 // ("drawn" 0: built but not drawn; 2: a click on a style with the tab open, to the drawn frame).
 #include "app/gui/qml_types.h"
@@ -19,19 +20,23 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <fstream>
+
 namespace {
 
 using namespace tavrilo;
 namespace fs = std::filesystem;
 
-// `count` user styles, each a standard style's document under a name of its own.
+// `count` user styles, each a standard style's document under a name of its own. Written plainly:
+// the store's synced writes would make a large folder take minutes.
 fs::path fillStylesFolder(const QTemporaryDir& folder, int count) {
     const fs::path styles = fs::path(folder.path().toStdString()) / "Styles";
-    const app::StyleLibrary library(styles);
+    fs::create_directories(styles);
     const platform::ReadResult standard =
         platform::readFile(platform::resourcesFolder() / "Styles" / "Kino303.json");
     for (int i = 1; i <= count; ++i)
-        library.save(*QLStyleFile::styleJSONRenamedTo(standard.bytes, "Стиль " + std::to_string(i)));
+        std::ofstream(styles / ("style-" + std::to_string(i) + ".json"), std::ios::binary)
+            << *QLStyleFile::styleJSONRenamedTo(standard.bytes, "Стиль " + std::to_string(i));
     return styles;
 }
 
@@ -43,7 +48,12 @@ void listFirstTime(benchmark::State& state) {
         benchmark::DoNotOptimize(library.list());
     }
 }
-BENCHMARK(listFirstTime)->ArgName("styles")->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(listFirstTime)
+    ->ArgName("styles")
+    ->Arg(300)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void listAgain(benchmark::State& state) {
     QTemporaryDir folder;
@@ -54,16 +64,49 @@ void listAgain(benchmark::State& state) {
 }
 BENCHMARK(listAgain)->ArgName("styles")->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+AppModel::Options modelOptions(const QTemporaryDir& folder, const fs::path& styles) {
+    AppModel::Options options;
+    options.stylesDirectory = styles;
+    options.makeupLooksFile = fs::path(folder.path().toStdString()) / "looks.json";
+    options.deviceFolder.clear();
+    return options;
+}
+
+// The list arrives from the library's worker.
+void waitForList(const AppModel& model) {
+    while (model.isLibraryBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// "listed" 0: until the model is made (what the window waits for); 1: until its list has arrived.
+void makeModel(benchmark::State& state) {
+    QTemporaryDir folder;
+    const fs::path styles = fillStylesFolder(folder, int(state.range(0)));
+    for (auto _ : state) {
+        auto model = std::make_unique<AppModel>(modelOptions(folder, styles));
+        if (state.range(1)) waitForList(*model);
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(makeModel)
+    ->ArgNames({"styles", "listed"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    // The model's end waits for a listing still running, outside the timing: a few rounds only.
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void openStylesTab(benchmark::State& state) {
     QTemporaryDir folder;
     const fs::path styles = fillStylesFolder(folder, int(state.range(0)));
     auto defaults = std::make_shared<platform::UserDefaults>();
-    AppModel::Options options;
+    AppModel::Options options = modelOptions(folder, styles);
     options.defaults = defaults;
-    options.stylesDirectory = styles;
-    options.makeupLooksFile = fs::path(folder.path().toStdString()) / "looks.json";
-    options.deviceFolder.clear();
     AppModel model(std::move(options));
+    waitForList(model);
     ViewPreferences preferences(defaults);
     QQmlEngine engine;
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tavrilo/qml/Sidebar.qml")));

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,14 @@ inline platform::FakeCaptureDevice streamingCamera(const std::vector<double>& ra
         format.frameRateRanges.push_back({rate, rate});
     device.info.formats = {format};
     return device;
+}
+
+// Waits until the library's worker has done all that was asked of it: the style list the model
+// makes at start and after each change of the styles folder arrives there. False when it did not
+// within the deadline.
+[[nodiscard]] inline bool libraryDone(const AppModel& model) {
+    return QTest::qWaitFor([&model] { return !model.isLibraryBusy(); },
+                           int(std::chrono::milliseconds(kEventDeadline).count()));
 }
 
 // A new temporary folder and an empty in-memory store, as each test function starts with; false when

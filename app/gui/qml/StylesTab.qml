@@ -168,7 +168,8 @@ ColumnLayout {
             Layout.fillWidth: true
         }
 
-        // Always in its place: an import or export that reads or writes a large file shows here.
+        // Always in its place: an import or export of a large file, or the listing of a large styles
+        // folder, shows here.
         BusyIndicator {
             objectName: "libraryBusy"
             Layout.preferredWidth: 18

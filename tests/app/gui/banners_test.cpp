@@ -164,12 +164,10 @@ class BannersTest : public QObject {
     // Applies a saved style from the list, which asks to adapt it.
     void applyAStyleFromTheList() {
         model_->saveStyle(QStringLiteral("Warm"));
+        QVERIFY(model_->appliedStyle()); // a saved style is the applied one
+        const app::SavedStyle warm = *model_->appliedStyle();
         model_->saveStyle(QStringLiteral("Cool"));
-        QVariant warm;
-        for (const QVariant& entry : model_->styleEntries())
-            if (entry.toMap().value("name").toString() == QLatin1String("Warm")) warm = entry;
-        QVERIFY(warm.isValid());
-        model_->toggleStyle(warm);
+        model_->toggle(warm);
         QVERIFY(model_->asksToAdaptStyle());
     }
 

@@ -10,6 +10,7 @@
 #include "tests/app/gui/notice_servers.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,21 +74,6 @@ QVariantList rowValues(QQuickItem* comboBox) {
     return values;
 }
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
-// A camera that streams, so frames run through the engine and reach its frame server.
-platform::FakeCaptureDevice streamingCamera() {
-    platform::FakeCaptureDevice device;
-    device.info.uniqueID = "usb-1";
-    device.info.name = "Integrated Camera";
-    platform::CaptureFormat format;
-    format.width = 64;
-    format.height = 36;
-    format.mediaSubtype = platform::kPixelFormat420v;
-    format.frameRateRanges.push_back({30, 30});
-    device.info.formats = {format};
-    return device;
-}
 
 // A user style file in the styles folder, named `name`.
 void writeUserStyle(const QString& folder, const char* file, const char* name) {
@@ -157,6 +143,7 @@ class SidebarViewsTest : public QObject {
             };
         model_ = std::make_unique<AppModel>(std::move(options));
         model_->refreshCameras();
+        if (!test::libraryDone(*model_)) QTest::qFail("The style list did not arrive.", __FILE__, __LINE__);
         return *model_;
     }
 
@@ -632,6 +619,7 @@ private slots:
         else
             QTest::keyClick(window_.get(), Qt::Key_Return);
 
+        QVERIFY(test::libraryDone(*model_));
         QCOMPARE(model_->styles().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(model_->styles().front().name), listed);
         // The file keeps its name, so its favourite and applied marks stay.

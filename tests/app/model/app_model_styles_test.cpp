@@ -23,6 +23,9 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <thread>
 
 using namespace tavrilo;
 namespace fs = std::filesystem;
@@ -77,7 +80,14 @@ struct Fixture {
     fs::path resources() const { return root() / "Resources"; }
     fs::path outside() const { return root() / "Outside"; }
 
+    // The model once its style list has arrived.
     AppModel& make() {
+        makeWithoutWaiting();
+        if (!test::libraryDone(*model)) QTest::qFail("The style list did not arrive.", __FILE__, __LINE__);
+        return *model;
+    }
+
+    AppModel& makeWithoutWaiting() {
         model.reset();
         AppModel::Options options;
         options.defaults = defaults;
@@ -94,6 +104,7 @@ struct Fixture {
             test::withoutModels(engine);
             return QLCameraEngine::createWithError(engine, error);
         };
+        options.beforeLibraryWork = beforeLibraryWork;
         model = std::make_unique<AppModel>(std::move(options));
         return *model;
     }
@@ -103,7 +114,9 @@ struct Fixture {
         writeText(resources() / "Styles" / (std::string(id) + ".json"), json);
     }
 
+    // Looked up in the list as it is once the library has listed what was asked before.
     std::optional<app::SavedStyle> styleNamed(const std::string& name) const {
+        if (!test::libraryDone(*model)) QTest::qFail("The style list did not arrive.", __FILE__, __LINE__);
         for (const auto& style : model->styles())
             if (style.name == name) return style;
         return std::nullopt;
@@ -119,7 +132,48 @@ struct Fixture {
     QTemporaryDir folder;
     std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>();
     bool realKernels = false;
+    std::function<void()> beforeLibraryWork;
     std::unique_ptr<AppModel> model;
+};
+
+// Holds every job of the library's worker at its start until opened, and records the threads the
+// jobs ran on. Declared after the fixture, so it opens before the model waits for its worker.
+class HeldWorker {
+public:
+    explicit HeldWorker(Fixture& f) {
+        f.beforeLibraryWork = [state = state_] {
+            {
+                const std::lock_guard lock(state->mutex);
+                state->threads.push_back(std::this_thread::get_id());
+            }
+            state->released.wait();
+        };
+    }
+    ~HeldWorker() { open(); }
+    HeldWorker(const HeldWorker&) = delete;
+    HeldWorker& operator=(const HeldWorker&) = delete;
+
+    void open() {
+        if (!state_->opened.exchange(true)) state_->release.set_value();
+    }
+    // True once a job waits at its start.
+    bool holds() const {
+        return QTest::qWaitFor([this] { return !jobThreads().empty(); });
+    }
+    std::vector<std::thread::id> jobThreads() const {
+        const std::lock_guard lock(state_->mutex);
+        return state_->threads;
+    }
+
+private:
+    struct State {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> opened{false};
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // A look as style text: the given keys set on a fresh look of the model's engine, then the look
@@ -481,6 +535,87 @@ private slots:
         QCOMPARE(second.visibleStyles().front().name, std::string("Стандартный"));
     }
 
+    // The styles folder is listed on the library's worker: the model is made, shows its busy state
+    // and takes changes while the listing waits there, and the stored applied style is marked when
+    // the list arrives.
+    void theStylesFolderIsListedOffTheModelsThread() {
+        Fixture f;
+        AppModel& writer = f.make();
+        writer.setValue(12, QStringLiteral("saturation"));
+        writer.saveStyle(QStringLiteral("Вечер"));
+        const std::optional<app::SavedStyle> evening = f.styleNamed("Вечер");
+        QVERIFY(evening);
+        const std::string stored = f.defaults->stringValue("appliedStyle").value_or("");
+        QCOMPARE(stored, evening->preferenceID());
+
+        HeldWorker worker(f);
+        AppModel& model = f.makeWithoutWaiting();
+        QVERIFY(worker.holds());
+        QVERIFY(model.isLibraryBusy());
+        QVERIFY(model.styles().empty());
+        QVERIFY(!model.appliedStyle());
+        QCOMPARE(f.defaults->stringValue("appliedStyle").value_or(""), stored);
+        // The stored look is live without the list, and the model takes a change.
+        QCOMPARE(engineValue(model, "saturation"), 12);
+        QMetaObject::invokeMethod(
+            &model, [&model] { model.setValue(7, QStringLiteral("exposure")); }, Qt::QueuedConnection);
+        QVERIFY(QTest::qWaitFor([&model] { return engineValue(model, "exposure") == 7; }));
+
+        worker.open();
+        QVERIFY(test::libraryDone(model));
+        QVERIFY(f.styleNamed("Вечер"));
+        QCOMPARE(model.appliedStyle(), f.styleNamed("Вечер"));
+        QCOMPARE(f.defaults->stringValue("appliedStyle").value_or(""), stored);
+        for (const std::thread::id thread : worker.jobThreads())
+            QVERIFY(thread != std::this_thread::get_id());
+    }
+
+    // The first launch's standard style is applied while the folder is still being listed.
+    void theFirstLaunchStyleDoesNotWaitForTheList() {
+        Fixture f;
+        f.writeStandard("Standard", lookText(f.make(), {{"saturation", 21}}));
+        f.defaults->remove("currentStyle");
+        HeldWorker worker(f);
+        AppModel& model = f.makeWithoutWaiting();
+        QVERIFY(worker.holds());
+        model.startStandardStyle();
+        QCOMPARE(engineValue(model, "saturation"), 21);
+        QVERIFY(model.appliedStyle() && model.appliedStyle()->isStandard);
+        worker.open();
+        QCOMPARE(model.appliedStyle(), f.styleNamed("Стандартный"));
+    }
+
+    // A save and a rename made while a listing waits on the worker are both in the list that
+    // arrives, with the saved style's row marked under its new name; a delete takes its row at once,
+    // and the folder is listed again after it.
+    void saveRenameAndDeleteListTheFolderAgain() {
+        Fixture f;
+        HeldWorker worker(f);
+        AppModel& model = f.makeWithoutWaiting();
+        QVERIFY(worker.holds());
+        model.setValue(12, QStringLiteral("saturation"));
+        model.saveStyle(QStringLiteral(" Вечер "));
+        QVERIFY(model.appliedStyle());
+        const app::SavedStyle saved = *model.appliedStyle();
+        QCOMPARE(saved.name, std::string("Вечер"));
+        model.rename(saved, QStringLiteral("Утро"));
+        QVERIFY(model.errorMessage().isEmpty());
+        worker.open();
+        const std::optional<app::SavedStyle> morning = f.styleNamed("Утро");
+        QVERIFY(morning);
+        QCOMPARE(morning->url, saved.url);
+        QVERIFY(!f.styleNamed("Вечер"));
+        QCOMPARE(model.appliedStyle(), morning);
+
+        // A file that came into the folder from outside shows with the listing after the delete.
+        writeText(f.styles() / "outside.json", lookText(model, {}, "Снаружи"));
+        model.remove(*morning);
+        QVERIFY(!model.appliedStyle());
+        QVERIFY(std::find(model.styles().begin(), model.styles().end(), *morning) == model.styles().end());
+        QVERIFY(!f.styleNamed("Утро"));
+        QVERIFY(f.styleNamed("Снаружи"));
+    }
+
     void deletingTheAppliedFavouriteKeepsTheSnapshot() {
         Fixture f;
         AppModel& model = f.make();
@@ -750,7 +885,9 @@ private slots:
         model.importStyle(file);
         model.importStyle(file);
         QVERIFY(model.isLibraryBusy());
-        QVERIFY(!f.styleNamed("Поездка")); // not yet listed: the window's thread did no file work
+        // Not yet listed: the window's thread did no file work.
+        QVERIFY(std::none_of(model.styles().begin(), model.styles().end(),
+                             [](const app::SavedStyle& style) { return style.name == "Поездка"; }));
         QTRY_VERIFY(!model.isLibraryBusy());
         QCOMPARE(busy.count(), 2);
         QVERIFY(f.styleNamed("Поездка"));

@@ -9,6 +9,7 @@
 #include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/platform/video/camera_file_cases.h"
+#include "tests/support/app_model_fixture.h"
 #include "tests/support/hostile_json.h"
 #include "tests/support/no_free_descriptor.h"
 #include "tests/support/russian_messages.h"
@@ -426,6 +427,7 @@ private slots:
         const qint64 elapsed = clock.elapsed();
         ::alarm(0);
         QVERIFY2(elapsed < 30'000, qPrintable(QString::number(elapsed)));
+        QVERIFY(test::libraryDone(model));
         for (const auto& style : model.styles())
             QVERIFY(style.name != "Million");
         QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
@@ -452,10 +454,10 @@ private slots:
         fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json");
         AppModel& model = fixture.make();
         model.refreshStatus();
-        QVERIFY2(
-            model.errorMessage().startsWith(QStringLiteral("Проблема с настройками: ")) &&
-                model.errorMessage().contains(QString::fromUtf8("записанный заново, он был бы больше 16 МиБ")),
-            qPrintable(model.errorMessage()));
+        QVERIFY2(model.errorMessage().startsWith(QStringLiteral("Проблема с настройками: ")) &&
+                     model.errorMessage().contains(
+                         QString::fromUtf8("записанный заново, он был бы больше 16 МиБ")),
+                 qPrintable(model.errorMessage()));
 
         model.setErrorMessage({});
         model.setCinemaBars(1);
@@ -589,6 +591,7 @@ private slots:
             Fixture fixture({}, false);
             fixture.defaults->set("appliedStyle", "AmberRoom.json");
             AppModel& model = fixture.make();
+            QVERIFY(test::libraryDone(model));
             QVERIFY(model.appliedStyle().has_value());
             QCOMPARE(model.appliedStyle()->preferenceID(), std::string("AmberRoom.json"));
             QCOMPARE(fixture.defaults->stringValue("appliedStyle").value(), std::string("AmberRoom.json"));
@@ -597,6 +600,7 @@ private slots:
             Fixture fixture({}, false);
             fixture.defaults->set("appliedStyle", "Deleted.json");
             AppModel& model = fixture.make();
+            QVERIFY(test::libraryDone(model));
             QVERIFY(!model.appliedStyle().has_value());
             QVERIFY(!fixture.defaults->contains("appliedStyle"));
         }
@@ -667,6 +671,7 @@ private slots:
         Fixture fixture;
         fixture.defaults->set("appliedStyle", "AmberRoom.json");
         AppModel& model = fixture.make();
+        QVERIFY(test::libraryDone(model));
         QVERIFY(model.appliedStyle().has_value());
         model.setValue(30, QStringLiteral("contrast"));
         QVERIFY(!model.appliedStyle().has_value());
@@ -680,6 +685,7 @@ private slots:
         Fixture fixture;
         fixture.defaults->set("appliedStyle", "AmberRoom.json");
         AppModel& model = fixture.make();
+        QVERIFY(test::libraryDone(model));
         const Json before = *fixture.defaults->value("appliedStyle");
         model.setValue(5, QStringLiteral("contrast."));
         QVERIFY(!model.errorMessage().isEmpty());
