@@ -69,10 +69,10 @@ seed() {
 
 read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Network) -fPIC -lcrypto"
 
-in_background build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp
-in_background build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
+in_background build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp platform/text/message.cpp
+in_background build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp platform/text/message.cpp
 read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
-in_background build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp "${pictures[@]}"
+in_background build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp platform/text/message.cpp "${pictures[@]}"
 in_background build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 in_background build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
 in_background build camera_answers_fuzz app/network/blackmagic_stream_control.cpp app/network/http_exchange.cpp platform/log/log.cpp "${qt[@]}"

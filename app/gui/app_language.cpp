@@ -87,7 +87,6 @@ Translations::Translations(const QString& language) : previousLocale_(QLocale())
         {QStringLiteral("qtdeclarative"), qtFolder},
     };
     for (const auto& [name, folder] : catalogues) {
-        if (name == QLatin1String("tavrilo") && language == QLatin1String("ru")) continue;
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(name + QLatin1Char('_') + language, folder)) continue;
         QCoreApplication::installTranslator(translator.get());

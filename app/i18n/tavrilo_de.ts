@@ -716,172 +716,12 @@
         <translation>P010 · 10 Bit · voller Bereich</translation>
     </message>
     <message>
-        <source>%1 МиБ</source>
-        <translation>%1 MiB</translation>
-    </message>
-    <message>
-        <source>%1: %2 вне [%3, %4], установлено %5</source>
-        <translation>%1: %2 liegt außerhalb von [%3, %4], auf %5 gesetzt</translation>
-    </message>
-    <message>
-        <source>%1: вне диапазона, приведено к границе</source>
-        <translation>%1: außerhalb des Bereichs, begrenzt</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось [r, g, b], пропущено</source>
-        <translation>%1: [r, g, b] erwartet, ignoriert</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось true или false, пропущено</source>
-        <translation>%1: true oder false erwartet, ignoriert</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось число, пропущено</source>
-        <translation>%1: Zahl erwartet, ignoriert</translation>
-    </message>
-    <message>
-        <source>%1: ожидался объект, пропущено</source>
-        <translation>%1: Objekt erwartet, ignoriert</translation>
-    </message>
-    <message>
-        <source>%1: ожидался текст, пропущено</source>
-        <translation>%1: Text erwartet, ignoriert</translation>
-    </message>
-    <message>
-        <source>%1: число не годится, пропущено</source>
-        <translation>%1: Zahl nicht verwendbar, ignoriert</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
-        <translation>DOMAIN_MAX muss über DOMAIN_MIN liegen</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX требует трёх чисел</source>
-        <translation>DOMAIN_MAX braucht drei Zahlen</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MIN требует трёх чисел</source>
-        <translation>DOMAIN_MIN braucht drei Zahlen</translation>
-    </message>
-    <message>
-        <source>LUT: %1 LUT не взят.</source>
-        <translation>LUT: %1 Die LUT wurde weggelassen.</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
-        <translation>LUT: „%1“ ist kein brauchbarer .cube-Dateiname; die LUT wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
-        <translation>LUT: „%1“ ist weder im Stil noch daneben; die LUT wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
-        <translation>LUT_3D_SIZE %1 braucht %2 Werte, die Datei hat %3</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
-        <translation>LUT_3D_SIZE muss eine ganze Zahl von 2 bis 65 sein</translation>
-    </message>
-    <message>
-        <source>params: нет, взяты значения по умолчанию</source>
-        <translation>params: fehlt, Standardwerte verwendet</translation>
-    </message>
-    <message>
-        <source>source.type: незнакомое значение «%1», взято «manual»</source>
-        <translation>source.type: unbekannter Wert „%1“, „manual“ verwendet</translation>
-    </message>
-    <message>
-        <source>«%1» больше %2, он не прочитан.</source>
-        <translation>„%1“ ist größer als %2 und wurde nicht gelesen.</translation>
-    </message>
-    <message>
-        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
-        <translation>Die LUT ist größer als %1, mehr als die Verarbeitung liest, und wurde nicht gespeichert.</translation>
-    </message>
-    <message>
-        <source>«%1» — не обычный файл, он не прочитан.</source>
-        <translation>„%1“ ist keine reguläre Datei und wurde nicht gelesen.</translation>
-    </message>
-    <message>
-        <source>«%1» — не текст в UTF-8.</source>
-        <translation>„%1“ ist kein UTF-8-Text.</translation>
-    </message>
-    <message>
-        <source>Не удалось заменить «%1»: %2.</source>
-        <translation>„%1“ konnte nicht ersetzt werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать «%1»: %2.</source>
-        <translation>„%1“ konnte nicht geschrieben werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать запись Корзины «%1»: %2.</source>
-        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht geschrieben werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть «%1»: %2.</source>
-        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось переместить в Корзину «%1»: %2.</source>
-        <translation>„%1“ konnte nicht in den Papierkorb verschoben werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать «%1»: %2.</source>
-        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать «%1»: %2.</source>
-        <translation>„%1“ konnte nicht erstellt werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать временный файл для «%1»: %2.</source>
-        <translation>Für „%1“ konnte keine temporäre Datei erstellt werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать запись Корзины «%1»: %2.</source>
-        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht erstellt werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку «%1»: %2.</source>
-        <translation>Der Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку Корзины «%1»: %2.</source>
-        <translation>Der Papierkorb-Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось узнать размер «%1»: %2.</source>
-        <translation>Die Größe von „%1“ konnte nicht gelesen werden: %2.</translation>
-    </message>
-    <message>
-        <source>Нельзя скопировать в файл без имени.</source>
-        <translation>In eine Datei ohne Namen kann nicht kopiert werden.</translation>
-    </message>
-    <message>
-        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
-        <translation>Die Texturendung „%1“ kann nicht Teil eines Dateinamens sein.</translation>
-    </message>
-    <message>
         <source>действие не разрешено</source>
         <translation>Vorgang nicht erlaubt</translation>
     </message>
     <message>
         <source>диск только для чтения</source>
         <translation>schreibgeschütztes Dateisystem</translation>
-    </message>
-    <message>
-        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
-        <translation>von einer neueren Version geschrieben (%1): unbekannte Felder bleiben erhalten, werden aber nicht verwendet</translation>
-    </message>
-    <message>
-        <source>значений больше, чем LUT_3D_SIZE³</source>
-        <translation>mehr Werte als LUT_3D_SIZE³</translation>
-    </message>
-    <message>
-        <source>значения до LUT_3D_SIZE</source>
-        <translation>Werte vor LUT_3D_SIZE</translation>
     </message>
     <message>
         <source>на диске нет места</source>
@@ -896,20 +736,12 @@
         <translation>kann nicht auf einen anderen Datenträger verschoben werden</translation>
     </message>
     <message>
-        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
-        <translation>kein LUT_3D_SIZE: keine 3D-.cube</translation>
-    </message>
-    <message>
         <source>нет доступа</source>
         <translation>Zugriff verweigert</translation>
     </message>
     <message>
         <source>нет такого файла или папки</source>
         <translation>Datei oder Ordner nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>ожидались три числа</source>
-        <translation>drei Zahlen erwartet</translation>
     </message>
     <message>
         <source>открыто слишком много файлов</source>
@@ -936,42 +768,6 @@
         <translation>zu viele symbolische Verknüpfungen hintereinander</translation>
     </message>
     <message>
-        <source>строка %1: %2</source>
-        <translation>Zeile %1: %2</translation>
-    </message>
-    <message>
-        <source>текстура: %1 Текстура не взята.</source>
-        <translation>Textur: %1 Die Textur wurde weggelassen.</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
-        <translation>Textur: „%1“ ist kein brauchbarer Bild- oder Videodateiname; die Textur wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
-        <translation>Textur: „%1“ ist kein brauchbarer Bilddateiname; das Bild wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
-        <translation>Textur: „%1“ ist weder im Stil noch daneben; die Textur wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
-        <translation>Textur: „%1“ ist keine reguläre Datei; die Textur wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
-        <translation>Textur: das eingebettete Bild ist größer als 32 MiB und wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
-        <translation>Textur: das eingebettete Bild ist kein gültiges Base64 und wurde weggelassen</translation>
-    </message>
-    <message>
-        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
-        <translation>Textur: die eingebetteten Daten von „%1“ sind kein brauchbares PNG- oder JPEG-Bild (%2) und wurden weggelassen</translation>
-    </message>
-    <message>
         <source>устройство или файл заняты</source>
         <translation>Gerät oder Datei belegt</translation>
     </message>
@@ -980,44 +776,16 @@
         <translation>Datei zu groß</translation>
     </message>
     <message>
-        <source>файл стиля должен быть объектом JSON</source>
-        <translation>eine Stildatei muss ein JSON-Objekt sein</translation>
-    </message>
-    <message>
         <source>файл уже есть</source>
         <translation>die Datei existiert bereits</translation>
-    </message>
-    <message>
-        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
-        <translation>eine 1D-LUT: nur 3D-Tabellen (LUT_3D_SIZE) werden unterstützt</translation>
-    </message>
-    <message>
-        <source>это не JSON</source>
-        <translation>kein gültiges JSON</translation>
     </message>
     <message>
         <source>это не папка</source>
         <translation>kein Ordner</translation>
     </message>
     <message>
-        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
-        <translation>keine Stildatei: „format“ muss „quillet.style“ sein</translation>
-    </message>
-    <message>
         <source>это папка</source>
         <translation>das ist ein Ordner</translation>
-    </message>
-    <message>
-        <source>не удалось записать их в «%1». %2</source>
-        <translation>sie konnten nicht in „%1“ geschrieben werden. %2</translation>
-    </message>
-    <message>
-        <source>«%1» не прочитался, он не перезаписывается.</source>
-        <translation>„%1“ konnte nicht gelesen werden und wird nicht überschrieben.</translation>
-    </message>
-    <message>
-        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
-        <translation>Die Make-up-Looks würden in „%2“ mehr als %1 MiB belegen.</translation>
     </message>
     <message>
         <source>сеть сегментации человека не принимает RGB-картинку</source>
@@ -1080,164 +848,12 @@
         <translation>das Farbprofil bietet keine Umrechnung nach sRGB</translation>
     </message>
     <message>
-        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
-        <translation>die Datei „%1“ war nicht brauchbar (%2): sie wurde als „%3“ beiseitegelegt, die Einstellungen beginnen neu.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
-        <translation>die Datei „%1“ war nicht brauchbar (%2) und ließ sich nicht beiseitelegen (%3): die Einstellungen bleiben im Speicher und werden nicht gesichert.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
-        <translation>die Datei „%1“ war nicht brauchbar (%2) und ließ sich nicht beiseitelegen: die Einstellungen bleiben im Speicher und werden nicht gesichert.</translation>
-    </message>
-    <message>
-        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
-        <translation>eine Einstellung wurde nicht gesichert: ihr Name ist kein UTF-8-Text.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
-        <translation>die Einstellung „%1“ wurde nicht gesichert: die Einstellungsdatei wäre %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
-        <translation>die Einstellung „%1“ wurde nicht gesichert: die Einstellungsdatei hätte %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
-        <translation>die Einstellung „%1“ wurde nicht gesichert: ihr Wert ist nicht speicherbar (%2).</translation>
-    </message>
-    <message>
-        <source>записанный заново, он был бы больше %1 МиБ</source>
-        <translation>neu geschrieben wäre sie größer als %1 MiB</translation>
-    </message>
-    <message>
-        <source>он больше %1 МиБ</source>
-        <translation>sie ist größer als %1 MiB</translation>
-    </message>
-    <message>
-        <source>вложенность в нём глубже %1 уровней</source>
-        <translation>sie ist tiefer als %1 Ebenen verschachtelt</translation>
-    </message>
-    <message>
-        <source>в нём больше %1 значений</source>
-        <translation>sie enthält mehr als %1 Werte</translation>
-    </message>
-    <message>
-        <source>в нём нет словаря</source>
-        <translation>sie enthält kein Wörterbuch</translation>
-    </message>
-    <message>
-        <source>больше %1 МиБ</source>
-        <translation>größer als %1 MiB</translation>
-    </message>
-    <message>
-        <source>больше %1 значений</source>
-        <translation>mehr als %1 Werte</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
-        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Bild haben darf</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
-        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Interlaced-PNG haben darf</translation>
-    </message>
-    <message>
-        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
-        <translation>das PNG enthält %1 MB Pixeldaten, mehr als die %2 MB, die rechtzeitig dekodiert werden</translation>
-    </message>
-    <message>
-        <source>PNG шире или выше %1 пикселей</source>
-        <translation>das PNG ist breiter oder höher als %1 Pixel</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>das PNG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или обрезана (%1)</source>
-        <translation>das PNG-Bild ist beschädigt oder abgeschnitten (%1)</translation>
-    </message>
-    <message>
-        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
-        <translation>das JPEG hat %1-Bit-Werte; nur 8-Bit-JPEG-Bilder werden gelesen</translation>
-    </message>
-    <message>
-        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>das JPEG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
-    </message>
-    <message>
-        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
-        <translation>das JPEG ist in mehreren Durchgängen gespeichert und braucht %1 MB zum Dekodieren, mehr als die erlaubten %2 MB</translation>
-    </message>
-    <message>
-        <source>в картинке слишком много проходов</source>
-        <translation>das Bild hat zu viele Durchgänge</translation>
-    </message>
-    <message>
-        <source>картинка JPEG обрезана</source>
-        <translation>das JPEG-Bild ist abgeschnitten</translation>
-    </message>
-    <message>
-        <source>картинка слишком большая</source>
-        <translation>das Bild ist zu groß</translation>
-    </message>
-    <message>
-        <source>файл — не картинка PNG или JPEG</source>
-        <translation>die Datei ist kein PNG- oder JPEG-Bild</translation>
-    </message>
-    <message>
-        <source>файл не читается</source>
-        <translation>die Datei ist nicht lesbar</translation>
-    </message>
-    <message>
-        <source>файл пустой</source>
-        <translation>die Datei ist leer</translation>
-    </message>
-    <message>
-        <source>файл слишком большой для картинки</source>
-        <translation>die Datei ist zu groß für ein Bild</translation>
-    </message>
-    <message>
-        <source>картинка выходит за пределы, которые здесь читаются</source>
-        <translation>das Bild überschreitet die Grenzen des Lesers</translation>
-    </message>
-    <message>
-        <source>картинка не раскодируется</source>
-        <translation>das Bild lässt sich nicht dekodieren</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>Bild ließ sich nicht öffnen: %1</translation>
     </message>
     <message>
         <source>файла нет или формат не подходит.</source>
         <translation>Datei fehlt oder Format passt nicht.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
-        <translation>die Datei „%1“ ließ sich nicht lesen; sie bleibt, wie sie ist, und die Einstellungen werden nicht gesichert. %2</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
-        <translation>die Einstellung „%1“ wurde nicht gesichert: sie nähme den Platz ein, der für die eigenen Einstellungen des Programms frei bleibt.</translation>
-    </message>
-    <message>
-        <source>в нём не остаётся места для собственных настроек приложения</source>
-        <translation>sie lässt keinen Platz für die eigenen Einstellungen des Programms</translation>
-    </message>
-    <message>
-        <source>%1: длиннее %2 байт</source>
-        <translation>%1: länger als %2 Byte</translation>
-    </message>
-    <message>
-        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
-        <translation>Der geschriebene Stil wäre größer als %1, mehr als die Bibliothek liest; er wurde nicht geschrieben.</translation>
-    </message>
-    <message>
-        <source>Название длиннее %1 байт.</source>
-        <translation>Der Name ist länger als %1 Byte.</translation>
     </message>
 </context>
 <context>
@@ -1591,7 +1207,7 @@
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
         <source>Стрелки</source>
-        <translation>Wing-Liner</translation>
+        <translation>Lidstriche</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
@@ -1602,7 +1218,7 @@
         <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
         <source>Образы</source>
-        <translation>Looks</translation>
+        <translation>Schminkstile</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
@@ -1767,7 +1383,7 @@
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="238"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
-        <translation>Dicke dort, wo der Wing vom Lid abgeht; mit ihr wird auch der Eyeliner am äußeren Winkel dicker.</translation>
+        <translation>Dicke dort, wo der Lidstrich vom Lid abgeht; mit ihr wird auch der Eyeliner am äußeren Winkel dicker.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="243"/>
@@ -1831,7 +1447,7 @@
     </message>
     <message>
         <source>Стрелка</source>
-        <translation>Wing</translation>
+        <translation>Lidstrich</translation>
     </message>
 </context>
 <context>
@@ -2237,10 +1853,6 @@
     <message>
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Das ist keine 3D-LUT im .cube-Format: %1</translation>
-    </message>
-    <message>
-        <source>Стиль слишком большой: в нём больше %1 элементов</source>
-        <translation>Der Stil ist zu groß: er enthält mehr als %1 Elemente</translation>
     </message>
 </context>
 <context>
@@ -3528,6 +3140,477 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
         <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
         <translation>Die Antwort der Kamera ist größer als %1 MB, so antwortet keine Kamera: Lesen abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Für „%1“ konnte keine temporäre Datei erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Der Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Der Papierkorb-Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>„%1“ konnte nicht in den Papierkorb verschoben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>„%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>„%1“ konnte nicht ersetzt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>In eine Datei ohne Namen kann nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Eine Datei ohne Namen kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Eine Datei ohne Namen kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Ein Ordner ohne Namen kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Ein Objekt ohne Namen kann nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Der Benutzerordner für den Papierkorb wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>„%1“ konnte nicht in den Papierkorb verschoben werden: es liegt auf einem anderen Dateisystem.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>„%1“ ist keine reguläre Datei und wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>„%1“ ist größer als %2 und wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>„%1“ ist kein UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>eine 1D-LUT: nur 3D-Tabellen (LUT_3D_SIZE) werden unterstützt</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>kein LUT_3D_SIZE: keine 3D-.cube</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 braucht %2 Werte, die Datei hat %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX muss über DOMAIN_MIN liegen</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE muss eine ganze Zahl von 2 bis 65 sein</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN braucht drei Zahlen</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX braucht drei Zahlen</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>drei Zahlen erwartet</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>Werte vor LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>mehr Werte als LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>eine Stildatei muss ein JSON-Objekt sein</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>keine Stildatei: „format“ muss „quillet.style“ sein</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>von einer neueren Version geschrieben (%1): unbekannte Felder bleiben erhalten, werden aber nicht verwendet</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: unbekannter Wert „%1“, „manual“ verwendet</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: fehlt, Standardwerte verwendet</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: Objekt erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: true oder false erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: Text erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: Zahl erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: Zahl nicht verwendbar, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: [r, g, b] erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: außerhalb des Bereichs, begrenzt</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 liegt außerhalb von [%3, %4], auf %5 gesetzt</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>Der Stil ist zu groß: er enthält mehr als %1 Elemente</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Bild haben darf</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Interlaced-PNG haben darf</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>das PNG enthält %1 MB Pixeldaten, mehr als die %2 MB, die rechtzeitig dekodiert werden</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>das PNG ist breiter oder höher als %1 Pixel</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>das PNG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>das PNG-Bild ist beschädigt oder abgeschnitten (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>das JPEG hat %1-Bit-Werte; nur 8-Bit-JPEG-Bilder werden gelesen</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>das JPEG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>das JPEG ist in mehreren Durchgängen gespeichert und braucht %1 MB zum Dekodieren, mehr als die erlaubten %2 MB</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>das Bild hat zu viele Durchgänge</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>das JPEG-Bild ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>das Bild ist zu groß</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>die Datei ist kein PNG- oder JPEG-Bild</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>die Datei ist zu groß für ein Bild</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>das Bild überschreitet die Grenzen des Lesers</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>das Bild lässt sich nicht dekodieren</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>die Größe des JPEG ist nicht die, mit der sein Kopf geprüft wurde</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>Die LUT ist größer als %1, mehr als die Verarbeitung liest, und wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>Die Texturendung „%1“ kann nicht Teil eines Dateinamens sein.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Die Größe von „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>Textur: das eingebettete Bild ist größer als 32 MiB und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>Textur: das eingebettete Bild ist kein gültiges Base64 und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>Textur: „%1“ ist kein brauchbarer Bilddateiname; das Bild wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>Textur: die eingebetteten Daten von „%1“ sind kein brauchbares PNG- oder JPEG-Bild (%2) und wurden weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>Textur: die Datei von „%1“ ist kein brauchbares PNG- oder JPEG-Bild (%2) und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>Textur: „%1“ ist keine reguläre Datei; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>Textur: „%1“ ist kein brauchbarer Bild- oder Videodateiname; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>Textur: „%1“ ist weder im Stil noch daneben; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: „%1“ ist kein brauchbarer .cube-Dateiname; die LUT wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: „%1“ ist weder im Stil noch daneben; die LUT wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 Die LUT wurde weggelassen.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 Die LUT wurde weggelassen.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>„%1“ konnte nicht gelesen werden und wird nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Die Make-up-Looks würden in „%2“ mehr als %1 MiB belegen.</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: länger als %2 Byte</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>Der geschriebene Stil wäre größer als %1, mehr als die Bibliothek liest; er wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>Der Name ist länger als %1 Byte.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be read, so it is left as it is and the preferences are not saved. %2</source>
+        <translation>die Datei „%1“ ließ sich nicht lesen; sie bleibt, wie sie ist, und die Einstellungen werden nicht gesichert. %2</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2); it was kept as “%3” and the preferences start empty.</source>
+        <translation>die Datei „%1“ war nicht brauchbar (%2): sie wurde als „%3“ beiseitegelegt, die Einstellungen beginnen neu.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside (%3); preferences stay in memory and are not saved.</source>
+        <translation>die Datei „%1“ war nicht brauchbar (%2) und ließ sich nicht beiseitelegen (%3): die Einstellungen bleiben im Speicher und werden nicht gesichert.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside; preferences stay in memory and are not saved.</source>
+        <translation>die Datei „%1“ war nicht brauchbar (%2) und ließ sich nicht beiseitelegen: die Einstellungen bleiben im Speicher und werden nicht gesichert.</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved in “%1”. %2</source>
+        <translation>sie konnten nicht in „%1“ geschrieben werden. %2</translation>
+    </message>
+    <message>
+        <source>A preference was not stored: its key is not UTF-8 text.</source>
+        <translation>eine Einstellung wurde nicht gesichert: ihr Name ist kein UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it is %2.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: ihr Wert ist nicht speicherbar (%2).</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would be %2.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: die Einstellungsdatei wäre %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would hold %2.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: die Einstellungsdatei hätte %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it would take the room kept for the application&apos;s own settings.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: sie nähme den Platz ein, der für die eigenen Einstellungen des Programms frei bleibt.</translation>
+    </message>
+    <message>
+        <source>it leaves no room for the application&apos;s own settings</source>
+        <translation>sie lässt keinen Platz für die eigenen Einstellungen des Programms</translation>
+    </message>
+    <message>
+        <source>written again it would be larger than %1 MiB</source>
+        <translation>neu geschrieben wäre sie größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>sie ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>sie ist tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 values</source>
+        <translation>sie enthält mehr als %1 Werte</translation>
+    </message>
+    <message>
+        <source>it is not valid JSON</source>
+        <translation>kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>it does not hold a dictionary</source>
+        <translation>sie enthält kein Wörterbuch</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB</source>
+        <translation>größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>more than %1 values</source>
+        <translation>mehr als %1 Werte</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>er enthält %1</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>tiefer verschachtelt als %1 Ebenen</translation>
+    </message>
+    <message>
+        <source>an integer above the 64-bit signed range</source>
+        <translation>eine ganze Zahl über dem vorzeichenbehafteten 64-Bit-Bereich</translation>
+    </message>
+    <message>
+        <source>a number that is not finite</source>
+        <translation>eine Zahl, die nicht endlich ist</translation>
+    </message>
+    <message>
+        <source>text that is not UTF-8</source>
+        <translation>Text, der kein UTF-8 ist</translation>
+    </message>
+    <message>
+        <source>a dictionary key that is not UTF-8</source>
+        <translation>ein Wörterbuchschlüssel, der kein UTF-8 ist</translation>
+    </message>
+    <message>
+        <source>an empty (null) value</source>
+        <translation>ein leerer Wert (null)</translation>
+    </message>
+    <message>
+        <source>a value that failed to parse</source>
+        <translation>ein Wert, der sich nicht lesen ließ</translation>
+    </message>
+    <message>
+        <source>a value of unknown kind</source>
+        <translation>ein Wert unbekannter Art</translation>
+    </message>
+    <message>
+        <source>a data value that is not base64 text</source>
+        <translation>Daten, die kein base64-Text sind</translation>
+    </message>
+    <message>
+        <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
+        <translation>ein Wörterbuchschlüssel „%1“ mit einem einzelnen „$“</translation>
     </message>
 </context>
 </TS>

@@ -716,172 +716,12 @@
         <translation>P010 · 10-bit · full range</translation>
     </message>
     <message>
-        <source>%1 МиБ</source>
-        <translation>%1 MiB</translation>
-    </message>
-    <message>
-        <source>%1: %2 вне [%3, %4], установлено %5</source>
-        <translation>%1: %2 is outside [%3, %4], set to %5</translation>
-    </message>
-    <message>
-        <source>%1: вне диапазона, приведено к границе</source>
-        <translation>%1: out of range, clamped</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось [r, g, b], пропущено</source>
-        <translation>%1: expected [r, g, b], ignored</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось true или false, пропущено</source>
-        <translation>%1: expected true or false, ignored</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось число, пропущено</source>
-        <translation>%1: expected a number, ignored</translation>
-    </message>
-    <message>
-        <source>%1: ожидался объект, пропущено</source>
-        <translation>%1: expected an object, ignored</translation>
-    </message>
-    <message>
-        <source>%1: ожидался текст, пропущено</source>
-        <translation>%1: expected text, ignored</translation>
-    </message>
-    <message>
-        <source>%1: число не годится, пропущено</source>
-        <translation>%1: the number is not usable, ignored</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
-        <translation>DOMAIN_MAX must be above DOMAIN_MIN</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX требует трёх чисел</source>
-        <translation>DOMAIN_MAX needs three numbers</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MIN требует трёх чисел</source>
-        <translation>DOMAIN_MIN needs three numbers</translation>
-    </message>
-    <message>
-        <source>LUT: %1 LUT не взят.</source>
-        <translation>LUT: %1 The LUT was left out.</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
-        <translation>LUT: “%1” is not a usable .cube file name; the LUT was left out</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
-        <translation>LUT: “%1” is neither inside the style nor beside it; the LUT was left out</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
-        <translation>LUT_3D_SIZE %1 needs %2 values, the file has %3</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
-        <translation>LUT_3D_SIZE must be a whole number from 2 to 65</translation>
-    </message>
-    <message>
-        <source>params: нет, взяты значения по умолчанию</source>
-        <translation>params: missing, default values used</translation>
-    </message>
-    <message>
-        <source>source.type: незнакомое значение «%1», взято «manual»</source>
-        <translation>source.type: unknown value “%1”, “manual” used</translation>
-    </message>
-    <message>
-        <source>«%1» больше %2, он не прочитан.</source>
-        <translation>“%1” is larger than %2 and was not read.</translation>
-    </message>
-    <message>
-        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
-        <translation>The LUT is larger than %1, more than the engine reads, and was not stored.</translation>
-    </message>
-    <message>
-        <source>«%1» — не обычный файл, он не прочитан.</source>
-        <translation>“%1” is not a regular file and was not read.</translation>
-    </message>
-    <message>
-        <source>«%1» — не текст в UTF-8.</source>
-        <translation>“%1” is not UTF-8 text.</translation>
-    </message>
-    <message>
-        <source>Не удалось заменить «%1»: %2.</source>
-        <translation>Could not replace “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать «%1»: %2.</source>
-        <translation>Could not write “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать запись Корзины «%1»: %2.</source>
-        <translation>Could not write the Trash record “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть «%1»: %2.</source>
-        <translation>Could not open “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось переместить в Корзину «%1»: %2.</source>
-        <translation>Could not move “%1” to the Trash: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать «%1»: %2.</source>
-        <translation>Could not read “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать «%1»: %2.</source>
-        <translation>Could not create “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать временный файл для «%1»: %2.</source>
-        <translation>Could not create a temporary file for “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать запись Корзины «%1»: %2.</source>
-        <translation>Could not create the Trash record “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку «%1»: %2.</source>
-        <translation>Could not create the folder “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку Корзины «%1»: %2.</source>
-        <translation>Could not create the Trash folder “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось узнать размер «%1»: %2.</source>
-        <translation>Could not read the size of “%1”: %2.</translation>
-    </message>
-    <message>
-        <source>Нельзя скопировать в файл без имени.</source>
-        <translation>Cannot copy to a file without a name.</translation>
-    </message>
-    <message>
-        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
-        <translation>The texture extension “%1” cannot be part of a file name.</translation>
-    </message>
-    <message>
         <source>действие не разрешено</source>
         <translation>operation not permitted</translation>
     </message>
     <message>
         <source>диск только для чтения</source>
         <translation>read-only file system</translation>
-    </message>
-    <message>
-        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
-        <translation>written by a newer version (%1): unknown fields are kept but not used</translation>
-    </message>
-    <message>
-        <source>значений больше, чем LUT_3D_SIZE³</source>
-        <translation>more values than LUT_3D_SIZE³</translation>
-    </message>
-    <message>
-        <source>значения до LUT_3D_SIZE</source>
-        <translation>values before LUT_3D_SIZE</translation>
     </message>
     <message>
         <source>на диске нет места</source>
@@ -896,20 +736,12 @@
         <translation>cannot move to another disk</translation>
     </message>
     <message>
-        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
-        <translation>no LUT_3D_SIZE: not a 3D .cube</translation>
-    </message>
-    <message>
         <source>нет доступа</source>
         <translation>permission denied</translation>
     </message>
     <message>
         <source>нет такого файла или папки</source>
         <translation>no such file or folder</translation>
-    </message>
-    <message>
-        <source>ожидались три числа</source>
-        <translation>expected three numbers</translation>
     </message>
     <message>
         <source>открыто слишком много файлов</source>
@@ -936,42 +768,6 @@
         <translation>too many symbolic links in a row</translation>
     </message>
     <message>
-        <source>строка %1: %2</source>
-        <translation>line %1: %2</translation>
-    </message>
-    <message>
-        <source>текстура: %1 Текстура не взята.</source>
-        <translation>texture: %1 The texture was left out.</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
-        <translation>texture: “%1” is not a usable picture or video file name; the texture was left out</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
-        <translation>texture: “%1” is not a usable picture file name; the picture was left out</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
-        <translation>texture: “%1” is neither inside the style nor beside it; the texture was left out</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
-        <translation>texture: “%1” is not a regular file; the texture was left out</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
-        <translation>texture: the embedded picture is larger than 32 MiB and was left out</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
-        <translation>texture: the embedded picture is not valid base64 and was left out</translation>
-    </message>
-    <message>
-        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
-        <translation>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</translation>
-    </message>
-    <message>
         <source>устройство или файл заняты</source>
         <translation>device or file busy</translation>
     </message>
@@ -980,44 +776,16 @@
         <translation>file too big</translation>
     </message>
     <message>
-        <source>файл стиля должен быть объектом JSON</source>
-        <translation>a style file must be a JSON object</translation>
-    </message>
-    <message>
         <source>файл уже есть</source>
         <translation>the file already exists</translation>
-    </message>
-    <message>
-        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
-        <translation>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</translation>
-    </message>
-    <message>
-        <source>это не JSON</source>
-        <translation>not valid JSON</translation>
     </message>
     <message>
         <source>это не папка</source>
         <translation>not a folder</translation>
     </message>
     <message>
-        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
-        <translation>not a style file: “format” must be “quillet.style”</translation>
-    </message>
-    <message>
         <source>это папка</source>
         <translation>this is a folder</translation>
-    </message>
-    <message>
-        <source>не удалось записать их в «%1». %2</source>
-        <translation>they could not be written to “%1”. %2</translation>
-    </message>
-    <message>
-        <source>«%1» не прочитался, он не перезаписывается.</source>
-        <translation>“%1” could not be read and is not overwritten.</translation>
-    </message>
-    <message>
-        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
-        <translation>The makeup looks would take more than %1 MiB in “%2”.</translation>
     </message>
     <message>
         <source>сеть сегментации человека не принимает RGB-картинку</source>
@@ -1080,164 +848,12 @@
         <translation>the colour profile gives no conversion to sRGB</translation>
     </message>
     <message>
-        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
-        <translation>the file “%1” could not be used (%2): it was kept as “%3” and the settings start afresh.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
-        <translation>the file “%1” could not be used (%2) nor moved aside (%3): the settings stay in memory and are not saved.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
-        <translation>the file “%1” could not be used (%2) nor moved aside: the settings stay in memory and are not saved.</translation>
-    </message>
-    <message>
-        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
-        <translation>a setting was not saved: its name is not UTF-8 text.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
-        <translation>the setting “%1” was not saved: the settings file would be %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
-        <translation>the setting “%1” was not saved: the settings file would hold %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
-        <translation>the setting “%1” was not saved: its value cannot be stored (%2).</translation>
-    </message>
-    <message>
-        <source>записанный заново, он был бы больше %1 МиБ</source>
-        <translation>written again it would be larger than %1 MiB</translation>
-    </message>
-    <message>
-        <source>он больше %1 МиБ</source>
-        <translation>it is larger than %1 MiB</translation>
-    </message>
-    <message>
-        <source>вложенность в нём глубже %1 уровней</source>
-        <translation>it is nested deeper than %1 levels</translation>
-    </message>
-    <message>
-        <source>в нём больше %1 значений</source>
-        <translation>it holds more than %1 values</translation>
-    </message>
-    <message>
-        <source>в нём нет словаря</source>
-        <translation>it holds no dictionary</translation>
-    </message>
-    <message>
-        <source>больше %1 МиБ</source>
-        <translation>larger than %1 MiB</translation>
-    </message>
-    <message>
-        <source>больше %1 значений</source>
-        <translation>more than %1 values</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
-        <translation>the picture has %1 × %2 pixels, more than the %3 million a picture may have</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
-        <translation>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</translation>
-    </message>
-    <message>
-        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
-        <translation>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</translation>
-    </message>
-    <message>
-        <source>PNG шире или выше %1 пикселей</source>
-        <translation>the PNG is wider or taller than %1 pixels</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>the PNG picture is damaged or of a kind this reader does not decode (%1)</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или обрезана (%1)</source>
-        <translation>the PNG picture is damaged or cut short (%1)</translation>
-    </message>
-    <message>
-        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
-        <translation>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</translation>
-    </message>
-    <message>
-        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>the JPEG picture is damaged or of a kind this reader does not decode (%1)</translation>
-    </message>
-    <message>
-        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
-        <translation>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</translation>
-    </message>
-    <message>
-        <source>в картинке слишком много проходов</source>
-        <translation>the picture has too many scans</translation>
-    </message>
-    <message>
-        <source>картинка JPEG обрезана</source>
-        <translation>the JPEG picture is cut short</translation>
-    </message>
-    <message>
-        <source>картинка слишком большая</source>
-        <translation>the picture is too large</translation>
-    </message>
-    <message>
-        <source>файл — не картинка PNG или JPEG</source>
-        <translation>the file is not a PNG or JPEG picture</translation>
-    </message>
-    <message>
-        <source>файл не читается</source>
-        <translation>the file cannot be read</translation>
-    </message>
-    <message>
-        <source>файл пустой</source>
-        <translation>the file is empty</translation>
-    </message>
-    <message>
-        <source>файл слишком большой для картинки</source>
-        <translation>the file is too large for a picture</translation>
-    </message>
-    <message>
-        <source>картинка выходит за пределы, которые здесь читаются</source>
-        <translation>the picture breaks the reader's limits</translation>
-    </message>
-    <message>
-        <source>картинка не раскодируется</source>
-        <translation>the picture does not decode</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>The image did not open: %1</translation>
     </message>
     <message>
         <source>файла нет или формат не подходит.</source>
         <translation>the file is missing or its format is not supported.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
-        <translation>the file “%1” could not be read, so it is left as it is and the settings are not saved. %2</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
-        <translation>the setting “%1” was not saved: it would take the room kept for the application’s own settings.</translation>
-    </message>
-    <message>
-        <source>в нём не остаётся места для собственных настроек приложения</source>
-        <translation>it leaves no room for the application’s own settings</translation>
-    </message>
-    <message>
-        <source>%1: длиннее %2 байт</source>
-        <translation>%1: longer than %2 bytes</translation>
-    </message>
-    <message>
-        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
-        <translation>The written style would be larger than %1, more than the library reads, and was not written.</translation>
-    </message>
-    <message>
-        <source>Название длиннее %1 байт.</source>
-        <translation>The name is longer than %1 bytes.</translation>
     </message>
 </context>
 <context>
@@ -2237,10 +1853,6 @@
     <message>
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>This is not a 3D LUT in .cube format: %1</translation>
-    </message>
-    <message>
-        <source>Стиль слишком большой: в нём больше %1 элементов</source>
-        <translation>The style is too large: it has more than %1 members</translation>
     </message>
 </context>
 <context>
@@ -3528,6 +3140,477 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
         <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
         <translation>The camera&apos;s answer is larger than %1 MB, which no camera sends: reading stopped.</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Could not create a temporary file for “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Could not create the folder “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Could not create the Trash folder “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Could not create the Trash record “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Could not write the Trash record “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>Could not move “%1” to the Trash: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>Could not create “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>Could not open “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>Could not read “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>Could not write “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>Could not replace “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>Cannot copy to a file without a name.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Cannot write a file without a name.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Cannot create a file without a name.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Cannot create a folder without a name.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Cannot move an item without a name to the Trash.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Could not find the home folder for the Trash.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>Could not move “%1” to the Trash: it lies on another file system.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>“%1” is not a regular file and was not read.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>“%1” is larger than %2 and was not read.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>“%1” is not UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>no LUT_3D_SIZE: not a 3D .cube</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 needs %2 values, the file has %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX must be above DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE must be a whole number from 2 to 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN needs three numbers</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX needs three numbers</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>expected three numbers</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>values before LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>more values than LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>not valid JSON</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>a style file must be a JSON object</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>not a style file: “format” must be “quillet.style”</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>written by a newer version (%1): unknown fields are kept but not used</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: unknown value “%1”, “manual” used</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: missing, default values used</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: expected an object, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: expected true or false, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: expected text, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: expected a number, ignored</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: the number is not usable, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: expected [r, g, b], ignored</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: out of range, clamped</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 is outside [%3, %4], set to %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>The style is too large: it has more than %1 members</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>the picture has %1 × %2 pixels, more than the %3 million a picture may have</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>the PNG is wider or taller than %1 pixels</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>the PNG picture is damaged or of a kind this reader does not decode (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>the PNG picture is damaged or cut short (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>the JPEG picture is damaged or of a kind this reader does not decode (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>the picture has too many scans</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>the JPEG picture is cut short</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>the picture is too large</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>the file is not a PNG or JPEG picture</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>the file is too large for a picture</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>the picture breaks the reader&apos;s limits</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>the picture does not decode</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>the JPEG&apos;s size is not the one its header was checked with</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>The LUT is larger than %1, more than the engine reads, and was not stored.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>The texture extension “%1” cannot be part of a file name.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Could not read the size of “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>texture: the embedded picture is larger than 32 MiB and was left out</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>texture: the embedded picture is not valid base64 and was left out</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>texture: “%1” is not a usable picture file name; the picture was left out</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>texture: “%1” is not a regular file; the texture was left out</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>texture: “%1” is not a usable picture or video file name; the texture was left out</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>texture: “%1” is neither inside the style nor beside it; the texture was left out</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: “%1” is not a usable .cube file name; the LUT was left out</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: “%1” is neither inside the style nor beside it; the LUT was left out</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 The LUT was left out.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 The LUT was left out.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>“%1” could not be read and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>The makeup looks would take more than %1 MiB in “%2”.</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>The written style would be larger than %1, more than the library reads, and was not written.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>The name is longer than %1 bytes.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be read, so it is left as it is and the preferences are not saved. %2</source>
+        <translation>the file “%1” could not be read, so it is left as it is and the settings are not saved. %2</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2); it was kept as “%3” and the preferences start empty.</source>
+        <translation>the file “%1” could not be used (%2): it was kept as “%3” and the settings start afresh.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside (%3); preferences stay in memory and are not saved.</source>
+        <translation>the file “%1” could not be used (%2) nor moved aside (%3): the settings stay in memory and are not saved.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside; preferences stay in memory and are not saved.</source>
+        <translation>the file “%1” could not be used (%2) nor moved aside: the settings stay in memory and are not saved.</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved in “%1”. %2</source>
+        <translation>they could not be written to “%1”. %2</translation>
+    </message>
+    <message>
+        <source>A preference was not stored: its key is not UTF-8 text.</source>
+        <translation>a setting was not saved: its name is not UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it is %2.</source>
+        <translation>the setting “%1” was not saved: its value cannot be stored (%2).</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would be %2.</source>
+        <translation>the setting “%1” was not saved: the settings file would be %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would hold %2.</source>
+        <translation>the setting “%1” was not saved: the settings file would hold %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it would take the room kept for the application&apos;s own settings.</source>
+        <translation>the setting “%1” was not saved: it would take the room kept for the application’s own settings.</translation>
+    </message>
+    <message>
+        <source>it leaves no room for the application&apos;s own settings</source>
+        <translation>it leaves no room for the application’s own settings</translation>
+    </message>
+    <message>
+        <source>written again it would be larger than %1 MiB</source>
+        <translation>written again it would be larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>it is larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>it is nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 values</source>
+        <translation>it holds more than %1 values</translation>
+    </message>
+    <message>
+        <source>it is not valid JSON</source>
+        <translation>not valid JSON</translation>
+    </message>
+    <message>
+        <source>it does not hold a dictionary</source>
+        <translation>it holds no dictionary</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB</source>
+        <translation>larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>more than %1 values</source>
+        <translation>more than %1 values</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>it holds %1</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>an integer above the 64-bit signed range</source>
+        <translation>an integer above the 64-bit signed range</translation>
+    </message>
+    <message>
+        <source>a number that is not finite</source>
+        <translation>a number that is not finite</translation>
+    </message>
+    <message>
+        <source>text that is not UTF-8</source>
+        <translation>text that is not UTF-8</translation>
+    </message>
+    <message>
+        <source>a dictionary key that is not UTF-8</source>
+        <translation>a dictionary key that is not UTF-8</translation>
+    </message>
+    <message>
+        <source>an empty (null) value</source>
+        <translation>an empty (null) value</translation>
+    </message>
+    <message>
+        <source>a value that failed to parse</source>
+        <translation>a value that failed to parse</translation>
+    </message>
+    <message>
+        <source>a value of unknown kind</source>
+        <translation>a value of unknown kind</translation>
+    </message>
+    <message>
+        <source>a data value that is not base64 text</source>
+        <translation>a data value that is not base64 text</translation>
+    </message>
+    <message>
+        <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
+        <translation>a dictionary key “%1” with a lone &quot;$&quot;</translation>
     </message>
 </context>
 </TS>

@@ -716,172 +716,12 @@
         <translation>P010 · 10 bits · rango completo</translation>
     </message>
     <message>
-        <source>%1 МиБ</source>
-        <translation>%1 MiB</translation>
-    </message>
-    <message>
-        <source>%1: %2 вне [%3, %4], установлено %5</source>
-        <translation>%1: %2 está fuera de [%3, %4], se usa %5</translation>
-    </message>
-    <message>
-        <source>%1: вне диапазона, приведено к границе</source>
-        <translation>%1: fuera de rango, ajustado al límite</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось [r, g, b], пропущено</source>
-        <translation>%1: se esperaba [r, g, b], se omite</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось true или false, пропущено</source>
-        <translation>%1: se esperaba true o false, se omite</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось число, пропущено</source>
-        <translation>%1: se esperaba un número, se omite</translation>
-    </message>
-    <message>
-        <source>%1: ожидался объект, пропущено</source>
-        <translation>%1: se esperaba un objeto, se omite</translation>
-    </message>
-    <message>
-        <source>%1: ожидался текст, пропущено</source>
-        <translation>%1: se esperaba texto, se omite</translation>
-    </message>
-    <message>
-        <source>%1: число не годится, пропущено</source>
-        <translation>%1: el número no sirve, se omite</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
-        <translation>DOMAIN_MAX debe ser mayor que DOMAIN_MIN</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX требует трёх чисел</source>
-        <translation>DOMAIN_MAX necesita tres números</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MIN требует трёх чисел</source>
-        <translation>DOMAIN_MIN necesita tres números</translation>
-    </message>
-    <message>
-        <source>LUT: %1 LUT не взят.</source>
-        <translation>LUT: %1 La LUT no se ha incluido.</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
-        <translation>LUT: «%1» no sirve como nombre de archivo .cube; la LUT no se ha incluido</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
-        <translation>LUT: «%1» no está ni dentro del estilo ni a su lado; la LUT no se ha incluido</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
-        <translation>LUT_3D_SIZE %1 necesita %2 valores, el archivo tiene %3</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
-        <translation>LUT_3D_SIZE debe ser un número entero de 2 a 65</translation>
-    </message>
-    <message>
-        <source>params: нет, взяты значения по умолчанию</source>
-        <translation>params: falta, se usan los valores predeterminados</translation>
-    </message>
-    <message>
-        <source>source.type: незнакомое значение «%1», взято «manual»</source>
-        <translation>source.type: valor desconocido «%1», se usa «manual»</translation>
-    </message>
-    <message>
-        <source>«%1» больше %2, он не прочитан.</source>
-        <translation>«%1» ocupa más de %2 y no se ha leído.</translation>
-    </message>
-    <message>
-        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
-        <translation>La LUT ocupa más de %1, más de lo que lee el procesado, y no se ha guardado.</translation>
-    </message>
-    <message>
-        <source>«%1» — не обычный файл, он не прочитан.</source>
-        <translation>«%1» no es un archivo normal y no se ha leído.</translation>
-    </message>
-    <message>
-        <source>«%1» — не текст в UTF-8.</source>
-        <translation>«%1» no es texto UTF-8.</translation>
-    </message>
-    <message>
-        <source>Не удалось заменить «%1»: %2.</source>
-        <translation>No se pudo reemplazar «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать «%1»: %2.</source>
-        <translation>No se pudo escribir «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать запись Корзины «%1»: %2.</source>
-        <translation>No se pudo escribir el registro de la Papelera «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть «%1»: %2.</source>
-        <translation>No se pudo abrir «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось переместить в Корзину «%1»: %2.</source>
-        <translation>No se pudo mover a la Papelera «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать «%1»: %2.</source>
-        <translation>No se pudo leer «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать «%1»: %2.</source>
-        <translation>No se pudo crear «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать временный файл для «%1»: %2.</source>
-        <translation>No se pudo crear un archivo temporal para «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать запись Корзины «%1»: %2.</source>
-        <translation>No se pudo crear el registro de la Papelera «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку «%1»: %2.</source>
-        <translation>No se pudo crear la carpeta «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку Корзины «%1»: %2.</source>
-        <translation>No se pudo crear la carpeta de la Papelera «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось узнать размер «%1»: %2.</source>
-        <translation>No se pudo leer el tamaño de «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Нельзя скопировать в файл без имени.</source>
-        <translation>No se puede copiar a un archivo sin nombre.</translation>
-    </message>
-    <message>
-        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
-        <translation>La extensión de textura «%1» no puede formar parte de un nombre de archivo.</translation>
-    </message>
-    <message>
         <source>действие не разрешено</source>
         <translation>operación no permitida</translation>
     </message>
     <message>
         <source>диск только для чтения</source>
         <translation>sistema de archivos de solo lectura</translation>
-    </message>
-    <message>
-        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
-        <translation>escrito por una versión más reciente (%1): los campos desconocidos se conservan pero no se usan</translation>
-    </message>
-    <message>
-        <source>значений больше, чем LUT_3D_SIZE³</source>
-        <translation>más valores que LUT_3D_SIZE³</translation>
-    </message>
-    <message>
-        <source>значения до LUT_3D_SIZE</source>
-        <translation>valores antes de LUT_3D_SIZE</translation>
     </message>
     <message>
         <source>на диске нет места</source>
@@ -896,20 +736,12 @@
         <translation>no se puede mover a otro disco</translation>
     </message>
     <message>
-        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
-        <translation>falta LUT_3D_SIZE: no es un .cube 3D</translation>
-    </message>
-    <message>
         <source>нет доступа</source>
         <translation>permiso denegado</translation>
     </message>
     <message>
         <source>нет такого файла или папки</source>
         <translation>no existe el archivo o la carpeta</translation>
-    </message>
-    <message>
-        <source>ожидались три числа</source>
-        <translation>se esperaban tres números</translation>
     </message>
     <message>
         <source>открыто слишком много файлов</source>
@@ -936,42 +768,6 @@
         <translation>demasiados enlaces simbólicos seguidos</translation>
     </message>
     <message>
-        <source>строка %1: %2</source>
-        <translation>línea %1: %2</translation>
-    </message>
-    <message>
-        <source>текстура: %1 Текстура не взята.</source>
-        <translation>textura: %1 La textura no se ha incluido.</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
-        <translation>textura: «%1» no sirve como nombre de archivo de imagen o vídeo; la textura no se ha incluido</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
-        <translation>textura: «%1» no sirve como nombre de archivo de imagen; la imagen no se ha incluido</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
-        <translation>textura: «%1» no está ni dentro del estilo ni a su lado; la textura no se ha incluido</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
-        <translation>textura: «%1» no es un archivo normal; la textura no se ha incluido</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
-        <translation>textura: la imagen incrustada ocupa más de 32 MiB y no se ha incluido</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
-        <translation>textura: la imagen incrustada no es base64 válido y no se ha incluido</translation>
-    </message>
-    <message>
-        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
-        <translation>textura: los datos incrustados de «%1» no son una imagen PNG o JPEG válida (%2) y no se han incluido</translation>
-    </message>
-    <message>
         <source>устройство или файл заняты</source>
         <translation>dispositivo o archivo ocupado</translation>
     </message>
@@ -980,44 +776,16 @@
         <translation>archivo demasiado grande</translation>
     </message>
     <message>
-        <source>файл стиля должен быть объектом JSON</source>
-        <translation>un archivo de estilo debe ser un objeto JSON</translation>
-    </message>
-    <message>
         <source>файл уже есть</source>
         <translation>el archivo ya existe</translation>
-    </message>
-    <message>
-        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
-        <translation>una LUT 1D: solo se admiten tablas 3D (LUT_3D_SIZE)</translation>
-    </message>
-    <message>
-        <source>это не JSON</source>
-        <translation>no es JSON válido</translation>
     </message>
     <message>
         <source>это не папка</source>
         <translation>no es una carpeta</translation>
     </message>
     <message>
-        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
-        <translation>no es un archivo de estilo: «format» debe ser «quillet.style»</translation>
-    </message>
-    <message>
         <source>это папка</source>
         <translation>es una carpeta</translation>
-    </message>
-    <message>
-        <source>не удалось записать их в «%1». %2</source>
-        <translation>no se pudieron escribir en «%1». %2</translation>
-    </message>
-    <message>
-        <source>«%1» не прочитался, он не перезаписывается.</source>
-        <translation>«%1» no se pudo leer y no se sobrescribe.</translation>
-    </message>
-    <message>
-        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
-        <translation>Los looks de maquillaje ocuparían más de %1 MiB en «%2».</translation>
     </message>
     <message>
         <source>сеть сегментации человека не принимает RGB-картинку</source>
@@ -1080,164 +848,12 @@
         <translation>el perfil de color no permite convertir a sRGB</translation>
     </message>
     <message>
-        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
-        <translation>el archivo «%1» no se pudo usar (%2): se guardó como «%3» y los ajustes empiezan de nuevo.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
-        <translation>el archivo «%1» no se pudo usar (%2) ni apartar (%3): los ajustes quedan en memoria y no se guardan.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
-        <translation>el archivo «%1» no se pudo usar (%2) ni apartar: los ajustes quedan en memoria y no se guardan.</translation>
-    </message>
-    <message>
-        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
-        <translation>un ajuste no se guardó: su nombre no es texto UTF-8.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
-        <translation>el ajuste «%1» no se guardó: el archivo de ajustes sería %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
-        <translation>el ajuste «%1» no se guardó: el archivo de ajustes tendría %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
-        <translation>el ajuste «%1» no se guardó: su valor no se puede guardar (%2).</translation>
-    </message>
-    <message>
-        <source>записанный заново, он был бы больше %1 МиБ</source>
-        <translation>escrito de nuevo ocuparía más de %1 MiB</translation>
-    </message>
-    <message>
-        <source>он больше %1 МиБ</source>
-        <translation>ocupa más de %1 MiB</translation>
-    </message>
-    <message>
-        <source>вложенность в нём глубже %1 уровней</source>
-        <translation>está anidado en más de %1 niveles</translation>
-    </message>
-    <message>
-        <source>в нём больше %1 значений</source>
-        <translation>contiene más de %1 valores</translation>
-    </message>
-    <message>
-        <source>в нём нет словаря</source>
-        <translation>no contiene un diccionario</translation>
-    </message>
-    <message>
-        <source>больше %1 МиБ</source>
-        <translation>mayor de %1 MiB</translation>
-    </message>
-    <message>
-        <source>больше %1 значений</source>
-        <translation>más de %1 valores</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
-        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
-        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener un PNG entrelazado</translation>
-    </message>
-    <message>
-        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
-        <translation>el PNG contiene %1 MB de datos de píxeles, más de los %2 MB que se decodifican a tiempo</translation>
-    </message>
-    <message>
-        <source>PNG шире или выше %1 пикселей</source>
-        <translation>el PNG es más ancho o alto que %1 píxeles</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>la imagen PNG está dañada o es de un tipo que aquí no se lee (%1)</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или обрезана (%1)</source>
-        <translation>la imagen PNG está dañada o cortada (%1)</translation>
-    </message>
-    <message>
-        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
-        <translation>el JPEG tiene muestras de %1 bits; solo se leen JPEG de 8 bits</translation>
-    </message>
-    <message>
-        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>la imagen JPEG está dañada o es de un tipo que aquí no se lee (%1)</translation>
-    </message>
-    <message>
-        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
-        <translation>el JPEG está guardado en varios barridos y necesita %1 MB para decodificarse, más de los %2 MB permitidos</translation>
-    </message>
-    <message>
-        <source>в картинке слишком много проходов</source>
-        <translation>la imagen tiene demasiados barridos</translation>
-    </message>
-    <message>
-        <source>картинка JPEG обрезана</source>
-        <translation>la imagen JPEG está cortada</translation>
-    </message>
-    <message>
-        <source>картинка слишком большая</source>
-        <translation>la imagen es demasiado grande</translation>
-    </message>
-    <message>
-        <source>файл — не картинка PNG или JPEG</source>
-        <translation>el archivo no es una imagen PNG o JPEG</translation>
-    </message>
-    <message>
-        <source>файл не читается</source>
-        <translation>el archivo no se puede leer</translation>
-    </message>
-    <message>
-        <source>файл пустой</source>
-        <translation>el archivo está vacío</translation>
-    </message>
-    <message>
-        <source>файл слишком большой для картинки</source>
-        <translation>el archivo es demasiado grande para una imagen</translation>
-    </message>
-    <message>
-        <source>картинка выходит за пределы, которые здесь читаются</source>
-        <translation>la imagen supera los límites del lector</translation>
-    </message>
-    <message>
-        <source>картинка не раскодируется</source>
-        <translation>la imagen no se decodifica</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>La imagen no se abrió: %1</translation>
     </message>
     <message>
         <source>файла нет или формат не подходит.</source>
         <translation>el archivo no existe o el formato no es válido.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
-        <translation>no se pudo leer el archivo «%1»: se deja como está y los ajustes no se guardan. %2</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
-        <translation>el ajuste «%1» no se guardó: ocuparía el espacio reservado para los ajustes propios de la aplicación.</translation>
-    </message>
-    <message>
-        <source>в нём не остаётся места для собственных настроек приложения</source>
-        <translation>no deja espacio para los ajustes propios de la aplicación</translation>
-    </message>
-    <message>
-        <source>%1: длиннее %2 байт</source>
-        <translation>%1: más de %2 bytes</translation>
-    </message>
-    <message>
-        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
-        <translation>El estilo escrito ocuparía más de %1, más de lo que lee la biblioteca; no se ha escrito.</translation>
-    </message>
-    <message>
-        <source>Название длиннее %1 байт.</source>
-        <translation>El nombre tiene más de %1 bytes.</translation>
     </message>
 </context>
 <context>
@@ -1602,7 +1218,7 @@
         <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
         <source>Образы</source>
-        <translation>Looks</translation>
+        <translation>Maquillajes</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
@@ -2237,10 +1853,6 @@
     <message>
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>No es un LUT 3D en formato .cube: %1</translation>
-    </message>
-    <message>
-        <source>Стиль слишком большой: в нём больше %1 элементов</source>
-        <translation>El estilo es demasiado grande: tiene más de %1 elementos</translation>
     </message>
 </context>
 <context>
@@ -3528,6 +3140,477 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
         <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
         <translation>La respuesta de la cámara supera %1 MB, y ninguna cámara responde así: lectura interrumpida.</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>No se pudo crear un archivo temporal para «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>No se pudo crear la carpeta «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>No se pudo crear la carpeta de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>No se pudo crear el registro de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>No se pudo escribir el registro de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>No se pudo mover a la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>No se pudo crear «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>No se pudo abrir «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>No se pudo leer «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>No se pudo escribir «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>No se pudo reemplazar «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>No se puede copiar a un archivo sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>No se puede escribir un archivo sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>No se puede crear un archivo sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>No se puede crear una carpeta sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>No se puede mover a la Papelera un elemento sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>No se encontró la carpeta personal para la Papelera.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>No se pudo mover «%1» a la Papelera: está en otro sistema de archivos.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>«%1» no es un archivo normal y no se ha leído.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>«%1» ocupa más de %2 y no se ha leído.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>«%1» no es texto UTF-8.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>una LUT 1D: solo se admiten tablas 3D (LUT_3D_SIZE)</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>falta LUT_3D_SIZE: no es un .cube 3D</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 necesita %2 valores, el archivo tiene %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX debe ser mayor que DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE debe ser un número entero de 2 a 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN necesita tres números</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX necesita tres números</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>se esperaban tres números</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>valores antes de LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>más valores que LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>línea %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>no es JSON válido</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>un archivo de estilo debe ser un objeto JSON</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>no es un archivo de estilo: «format» debe ser «quillet.style»</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>escrito por una versión más reciente (%1): los campos desconocidos se conservan pero no se usan</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: valor desconocido «%1», se usa «manual»</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: falta, se usan los valores predeterminados</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: se esperaba un objeto, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: se esperaba true o false, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: se esperaba texto, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: se esperaba un número, se omite</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: el número no sirve, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: se esperaba [r, g, b], se omite</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: fuera de rango, ajustado al límite</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 está fuera de [%3, %4], se usa %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>El estilo es demasiado grande: tiene más de %1 elementos</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener un PNG entrelazado</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>el PNG contiene %1 MB de datos de píxeles, más de los %2 MB que se decodifican a tiempo</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>el PNG es más ancho o alto que %1 píxeles</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>la imagen PNG está dañada o es de un tipo que aquí no se lee (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>la imagen PNG está dañada o cortada (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>el JPEG tiene muestras de %1 bits; solo se leen JPEG de 8 bits</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>la imagen JPEG está dañada o es de un tipo que aquí no se lee (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>el JPEG está guardado en varios barridos y necesita %1 MB para decodificarse, más de los %2 MB permitidos</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>la imagen tiene demasiados barridos</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>la imagen JPEG está cortada</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>la imagen es demasiado grande</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>el archivo no es una imagen PNG o JPEG</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>el archivo no se puede leer</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>el archivo está vacío</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>el archivo es demasiado grande para una imagen</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>la imagen supera los límites del lector</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>la imagen no se decodifica</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>el tamaño del JPEG no es el que se comprobó en su cabecera</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>La LUT ocupa más de %1, más de lo que lee el procesado, y no se ha guardado.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>La extensión de textura «%1» no puede formar parte de un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>No se pudo leer el tamaño de «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>textura: la imagen incrustada ocupa más de 32 MiB y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>textura: la imagen incrustada no es base64 válido y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>textura: «%1» no sirve como nombre de archivo de imagen; la imagen no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>textura: los datos incrustados de «%1» no son una imagen PNG o JPEG válida (%2) y no se han incluido</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>textura: el archivo de «%1» no es una imagen PNG o JPEG válida (%2) y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>textura: «%1» no es un archivo normal; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>textura: «%1» no sirve como nombre de archivo de imagen o vídeo; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>textura: «%1» no está ni dentro del estilo ni a su lado; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: «%1» no sirve como nombre de archivo .cube; la LUT no se ha incluido</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: «%1» no está ni dentro del estilo ni a su lado; la LUT no se ha incluido</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 La LUT no se ha incluido.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 La LUT no se ha incluido.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>«%1» no se pudo leer y no se sobrescribe.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Los looks de maquillaje ocuparían más de %1 MiB en «%2».</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: más de %2 bytes</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>El estilo escrito ocuparía más de %1, más de lo que lee la biblioteca; no se ha escrito.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>El nombre tiene más de %1 bytes.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be read, so it is left as it is and the preferences are not saved. %2</source>
+        <translation>no se pudo leer el archivo «%1»: se deja como está y los ajustes no se guardan. %2</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2); it was kept as “%3” and the preferences start empty.</source>
+        <translation>el archivo «%1» no se pudo usar (%2): se guardó como «%3» y los ajustes empiezan de nuevo.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside (%3); preferences stay in memory and are not saved.</source>
+        <translation>el archivo «%1» no se pudo usar (%2) ni apartar (%3): los ajustes quedan en memoria y no se guardan.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside; preferences stay in memory and are not saved.</source>
+        <translation>el archivo «%1» no se pudo usar (%2) ni apartar: los ajustes quedan en memoria y no se guardan.</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved in “%1”. %2</source>
+        <translation>no se pudieron escribir en «%1». %2</translation>
+    </message>
+    <message>
+        <source>A preference was not stored: its key is not UTF-8 text.</source>
+        <translation>un ajuste no se guardó: su nombre no es texto UTF-8.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it is %2.</source>
+        <translation>el ajuste «%1» no se guardó: su valor no se puede guardar (%2).</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would be %2.</source>
+        <translation>el ajuste «%1» no se guardó: el archivo de ajustes sería %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would hold %2.</source>
+        <translation>el ajuste «%1» no se guardó: el archivo de ajustes tendría %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it would take the room kept for the application&apos;s own settings.</source>
+        <translation>el ajuste «%1» no se guardó: ocuparía el espacio reservado para los ajustes propios de la aplicación.</translation>
+    </message>
+    <message>
+        <source>it leaves no room for the application&apos;s own settings</source>
+        <translation>no deja espacio para los ajustes propios de la aplicación</translation>
+    </message>
+    <message>
+        <source>written again it would be larger than %1 MiB</source>
+        <translation>escrito de nuevo ocuparía más de %1 MiB</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>ocupa más de %1 MiB</translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>está anidado en más de %1 niveles</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 values</source>
+        <translation>contiene más de %1 valores</translation>
+    </message>
+    <message>
+        <source>it is not valid JSON</source>
+        <translation>no es JSON válido</translation>
+    </message>
+    <message>
+        <source>it does not hold a dictionary</source>
+        <translation>no contiene un diccionario</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB</source>
+        <translation>mayor de %1 MiB</translation>
+    </message>
+    <message>
+        <source>more than %1 values</source>
+        <translation>más de %1 valores</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>contiene %1</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>anidado a más de %1 niveles</translation>
+    </message>
+    <message>
+        <source>an integer above the 64-bit signed range</source>
+        <translation>un entero por encima del rango de 64 bits con signo</translation>
+    </message>
+    <message>
+        <source>a number that is not finite</source>
+        <translation>un número que no es finito</translation>
+    </message>
+    <message>
+        <source>text that is not UTF-8</source>
+        <translation>texto que no es UTF-8</translation>
+    </message>
+    <message>
+        <source>a dictionary key that is not UTF-8</source>
+        <translation>una clave de diccionario que no es UTF-8</translation>
+    </message>
+    <message>
+        <source>an empty (null) value</source>
+        <translation>un valor vacío (null)</translation>
+    </message>
+    <message>
+        <source>a value that failed to parse</source>
+        <translation>un valor que no se pudo leer</translation>
+    </message>
+    <message>
+        <source>a value of unknown kind</source>
+        <translation>un valor de tipo desconocido</translation>
+    </message>
+    <message>
+        <source>a data value that is not base64 text</source>
+        <translation>datos que no son texto base64</translation>
+    </message>
+    <message>
+        <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
+        <translation>una clave de diccionario «%1» con un «$» suelto</translation>
     </message>
 </context>
 </TS>

@@ -716,172 +716,12 @@
         <translation>P010 · 10 bits · plage complète</translation>
     </message>
     <message>
-        <source>%1 МиБ</source>
-        <translation>%1 Mio</translation>
-    </message>
-    <message>
-        <source>%1: %2 вне [%3, %4], установлено %5</source>
-        <translation>%1 : %2 hors de [%3, %4], réglé sur %5</translation>
-    </message>
-    <message>
-        <source>%1: вне диапазона, приведено к границе</source>
-        <translation>%1 : hors plage, ramené à la limite</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось [r, g, b], пропущено</source>
-        <translation>%1 : [r, g, b] attendu, ignoré</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось true или false, пропущено</source>
-        <translation>%1 : true ou false attendu, ignoré</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось число, пропущено</source>
-        <translation>%1 : nombre attendu, ignoré</translation>
-    </message>
-    <message>
-        <source>%1: ожидался объект, пропущено</source>
-        <translation>%1 : objet attendu, ignoré</translation>
-    </message>
-    <message>
-        <source>%1: ожидался текст, пропущено</source>
-        <translation>%1 : texte attendu, ignoré</translation>
-    </message>
-    <message>
-        <source>%1: число не годится, пропущено</source>
-        <translation>%1 : nombre inutilisable, ignoré</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
-        <translation>DOMAIN_MAX doit dépasser DOMAIN_MIN</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX требует трёх чисел</source>
-        <translation>DOMAIN_MAX demande trois nombres</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MIN требует трёх чисел</source>
-        <translation>DOMAIN_MIN demande trois nombres</translation>
-    </message>
-    <message>
-        <source>LUT: %1 LUT не взят.</source>
-        <translation>LUT : %1 La LUT a été laissée de côté.</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
-        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
-        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
-        <translation>LUT_3D_SIZE %1 demande %2 valeurs, le fichier en a %3</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
-        <translation>LUT_3D_SIZE doit être un entier de 2 à 65</translation>
-    </message>
-    <message>
-        <source>params: нет, взяты значения по умолчанию</source>
-        <translation>params : absent, valeurs par défaut utilisées</translation>
-    </message>
-    <message>
-        <source>source.type: незнакомое значение «%1», взято «manual»</source>
-        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
-    </message>
-    <message>
-        <source>«%1» больше %2, он не прочитан.</source>
-        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
-    </message>
-    <message>
-        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
-        <translation>La LUT dépasse %1, plus que ce que lit le traitement, et n’a pas été enregistrée.</translation>
-    </message>
-    <message>
-        <source>«%1» — не обычный файл, он не прочитан.</source>
-        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
-    </message>
-    <message>
-        <source>«%1» — не текст в UTF-8.</source>
-        <translation>« %1 » n’est pas du texte UTF-8.</translation>
-    </message>
-    <message>
-        <source>Не удалось заменить «%1»: %2.</source>
-        <translation>Impossible de remplacer « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать «%1»: %2.</source>
-        <translation>Impossible d’écrire « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать запись Корзины «%1»: %2.</source>
-        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть «%1»: %2.</source>
-        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось переместить в Корзину «%1»: %2.</source>
-        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать «%1»: %2.</source>
-        <translation>Impossible de lire « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать «%1»: %2.</source>
-        <translation>Impossible de créer « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать временный файл для «%1»: %2.</source>
-        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать запись Корзины «%1»: %2.</source>
-        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку «%1»: %2.</source>
-        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку Корзины «%1»: %2.</source>
-        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось узнать размер «%1»: %2.</source>
-        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
-    </message>
-    <message>
-        <source>Нельзя скопировать в файл без имени.</source>
-        <translation>Impossible de copier vers un fichier sans nom.</translation>
-    </message>
-    <message>
-        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
-        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
-    </message>
-    <message>
         <source>действие не разрешено</source>
         <translation>opération non permise</translation>
     </message>
     <message>
         <source>диск только для чтения</source>
         <translation>système de fichiers en lecture seule</translation>
-    </message>
-    <message>
-        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
-        <translation>écrit par une version plus récente (%1) : les champs inconnus sont gardés mais non utilisés</translation>
-    </message>
-    <message>
-        <source>значений больше, чем LUT_3D_SIZE³</source>
-        <translation>plus de valeurs que LUT_3D_SIZE³</translation>
-    </message>
-    <message>
-        <source>значения до LUT_3D_SIZE</source>
-        <translation>valeurs avant LUT_3D_SIZE</translation>
     </message>
     <message>
         <source>на диске нет места</source>
@@ -896,20 +736,12 @@
         <translation>impossible de déplacer vers un autre disque</translation>
     </message>
     <message>
-        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
-        <translation>pas de LUT_3D_SIZE : ce n’est pas un .cube 3D</translation>
-    </message>
-    <message>
         <source>нет доступа</source>
         <translation>accès refusé</translation>
     </message>
     <message>
         <source>нет такого файла или папки</source>
         <translation>fichier ou dossier introuvable</translation>
-    </message>
-    <message>
-        <source>ожидались три числа</source>
-        <translation>trois nombres attendus</translation>
     </message>
     <message>
         <source>открыто слишком много файлов</source>
@@ -936,42 +768,6 @@
         <translation>trop de liens symboliques à la suite</translation>
     </message>
     <message>
-        <source>строка %1: %2</source>
-        <translation>ligne %1 : %2</translation>
-    </message>
-    <message>
-        <source>текстура: %1 Текстура не взята.</source>
-        <translation>texture : %1 La texture a été laissée de côté.</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
-        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
-        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
-        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
-        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
-        <translation>texture : l’image intégrée dépasse 32 Mio et a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
-        <translation>texture : l’image intégrée n’est pas du base64 valide et a été laissée de côté</translation>
-    </message>
-    <message>
-        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
-        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
-    </message>
-    <message>
         <source>устройство или файл заняты</source>
         <translation>périphérique ou fichier occupé</translation>
     </message>
@@ -980,44 +776,16 @@
         <translation>fichier trop gros</translation>
     </message>
     <message>
-        <source>файл стиля должен быть объектом JSON</source>
-        <translation>un fichier de style doit être un objet JSON</translation>
-    </message>
-    <message>
         <source>файл уже есть</source>
         <translation>le fichier existe déjà</translation>
-    </message>
-    <message>
-        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
-        <translation>une LUT 1D : seules les tables 3D (LUT_3D_SIZE) sont prises en charge</translation>
-    </message>
-    <message>
-        <source>это не JSON</source>
-        <translation>ce n’est pas du JSON valide</translation>
     </message>
     <message>
         <source>это не папка</source>
         <translation>ce n’est pas un dossier</translation>
     </message>
     <message>
-        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
-        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
-    </message>
-    <message>
         <source>это папка</source>
         <translation>c’est un dossier</translation>
-    </message>
-    <message>
-        <source>не удалось записать их в «%1». %2</source>
-        <translation>impossible de les écrire dans « %1 ». %2</translation>
-    </message>
-    <message>
-        <source>«%1» не прочитался, он не перезаписывается.</source>
-        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
-    </message>
-    <message>
-        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
-        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
     </message>
     <message>
         <source>сеть сегментации человека не принимает RGB-картинку</source>
@@ -1080,164 +848,12 @@
         <translation>le profil de couleur ne permet pas de convertir en sRGB</translation>
     </message>
     <message>
-        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) : il a été mis de côté sous « %3 » et les réglages repartent de zéro.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté (%3) : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
-        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
-    </message>
-    <message>
-        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
-        <translation>un réglage n’a pas été enregistré : son nom n’est pas du texte UTF-8.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages serait %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages contiendrait %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : sa valeur ne peut pas être enregistrée (%2).</translation>
-    </message>
-    <message>
-        <source>записанный заново, он был бы больше %1 МиБ</source>
-        <translation>réécrit, il dépasserait %1 Mio</translation>
-    </message>
-    <message>
-        <source>он больше %1 МиБ</source>
-        <translation>il dépasse %1 Mio</translation>
-    </message>
-    <message>
-        <source>вложенность в нём глубже %1 уровней</source>
-        <translation>il est imbriqué sur plus de %1 niveaux</translation>
-    </message>
-    <message>
-        <source>в нём больше %1 значений</source>
-        <translation>il contient plus de %1 valeurs</translation>
-    </message>
-    <message>
-        <source>в нём нет словаря</source>
-        <translation>il ne contient pas de dictionnaire</translation>
-    </message>
-    <message>
-        <source>больше %1 МиБ</source>
-        <translation>plus grand que %1 Mio</translation>
-    </message>
-    <message>
-        <source>больше %1 значений</source>
-        <translation>plus de %1 valeurs</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
-        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
-        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis pour un PNG entrelacé</translation>
-    </message>
-    <message>
-        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
-        <translation>le PNG contient %1 Mo de pixels, plus que les %2 Mo décodables à temps</translation>
-    </message>
-    <message>
-        <source>PNG шире или выше %1 пикселей</source>
-        <translation>le PNG est plus large ou plus haut que %1 pixels</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>l’image PNG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или обрезана (%1)</source>
-        <translation>l’image PNG est abîmée ou tronquée (%1)</translation>
-    </message>
-    <message>
-        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
-        <translation>le JPEG a des échantillons sur %1 bits ; seuls les JPEG 8 bits sont lus</translation>
-    </message>
-    <message>
-        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>l’image JPEG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
-    </message>
-    <message>
-        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
-        <translation>le JPEG est enregistré en plusieurs passes et demande %1 Mo pour être décodé, plus que les %2 Mo permis</translation>
-    </message>
-    <message>
-        <source>в картинке слишком много проходов</source>
-        <translation>l’image a trop de passes</translation>
-    </message>
-    <message>
-        <source>картинка JPEG обрезана</source>
-        <translation>l’image JPEG est tronquée</translation>
-    </message>
-    <message>
-        <source>картинка слишком большая</source>
-        <translation>l’image est trop grande</translation>
-    </message>
-    <message>
-        <source>файл — не картинка PNG или JPEG</source>
-        <translation>le fichier n’est pas une image PNG ou JPEG</translation>
-    </message>
-    <message>
-        <source>файл не читается</source>
-        <translation>le fichier ne peut pas être lu</translation>
-    </message>
-    <message>
-        <source>файл пустой</source>
-        <translation>le fichier est vide</translation>
-    </message>
-    <message>
-        <source>файл слишком большой для картинки</source>
-        <translation>le fichier est trop gros pour une image</translation>
-    </message>
-    <message>
-        <source>картинка выходит за пределы, которые здесь читаются</source>
-        <translation>l’image dépasse les limites du lecteur</translation>
-    </message>
-    <message>
-        <source>картинка не раскодируется</source>
-        <translation>l’image ne se décode pas</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>Impossible d’ouvrir l’image : %1</translation>
     </message>
     <message>
         <source>файла нет или формат не подходит.</source>
         <translation>fichier absent ou format non pris en charge.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
-        <translation>le fichier « %1 » n’a pas pu être lu : il reste tel quel et les réglages ne sont pas enregistrés. %2</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
-        <translation>le réglage « %1 » n’a pas été enregistré : il prendrait la place réservée aux réglages propres de l’application.</translation>
-    </message>
-    <message>
-        <source>в нём не остаётся места для собственных настроек приложения</source>
-        <translation>il ne laisse pas de place aux réglages propres de l’application</translation>
-    </message>
-    <message>
-        <source>%1: длиннее %2 байт</source>
-        <translation>%1 : plus de %2 octets</translation>
-    </message>
-    <message>
-        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
-        <translation>Le style écrit dépasserait %1, plus que ce que la bibliothèque lit ; il n’a pas été écrit.</translation>
-    </message>
-    <message>
-        <source>Название длиннее %1 байт.</source>
-        <translation>Le nom dépasse %1 octets.</translation>
     </message>
 </context>
 <context>
@@ -1602,7 +1218,7 @@
         <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
         <source>Образы</source>
-        <translation>Looks</translation>
+        <translation>Maquillages</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
@@ -1903,7 +1519,7 @@
 2. В Zoom, Meet, Discord и браузере выберите камеру «Tavrilo»: браузеры и портал камер видят её через PipeWire, остальные программы — через v4l2loopback.
 3. Устройство v4l2loopback: sudo apt install v4l2loopback-dkms, затем sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</source>
         <translation>1. Dans OBS : Sources → « + » → « Caméra PipeWire » (PipeWire Camera Source), caméra « Tavrilo ». À défaut, « Périphérique de capture vidéo (V4L2) », périphérique « Tavrilo ».
-2. Dans Zoom, Meet, Discord et le navigateur, choisissez la caméra « Tavrilo » : les navigateurs et le portail des caméras la voient par PipeWire, les autres programmes par v4l2loopback.
+2. Dans Zoom, Meet, Discord et le navigateur, choisissez la caméra « Tavrilo » : les navigateurs et le portail des caméras la voient par PipeWire, les autres programmes par v4l2loopback.
 3. Le périphérique v4l2loopback : sudo apt install v4l2loopback-dkms, puis sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</translation>
     </message>
 </context>
@@ -2237,10 +1853,6 @@
     <message>
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Ce n&apos;est pas une LUT 3D au format .cube : %1</translation>
-    </message>
-    <message>
-        <source>Стиль слишком большой: в нём больше %1 элементов</source>
-        <translation>Le style est trop volumineux : il contient plus de %1 éléments</translation>
     </message>
 </context>
 <context>
@@ -3528,6 +3140,477 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
         <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
         <translation>La réponse de la caméra dépasse %1 Mo, aucune caméra ne répond ainsi : lecture interrompue.</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>Impossible de créer « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>Impossible de lire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>Impossible d’écrire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>Impossible de remplacer « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>Impossible de copier vers un fichier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Impossible d’écrire un fichier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Impossible de créer un fichier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Impossible de créer un dossier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Impossible de mettre à la Corbeille un élément sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Impossible de trouver le dossier personnel pour la Corbeille.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>Impossible de mettre « %1 » à la Corbeille : il se trouve sur un autre système de fichiers.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>« %1 » n’est pas du texte UTF-8.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>une LUT 1D : seules les tables 3D (LUT_3D_SIZE) sont prises en charge</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>pas de LUT_3D_SIZE : ce n’est pas un .cube 3D</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 demande %2 valeurs, le fichier en a %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX doit dépasser DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE doit être un entier de 2 à 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN demande trois nombres</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX demande trois nombres</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>trois nombres attendus</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>valeurs avant LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>plus de valeurs que LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>ce n’est pas du JSON valide</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>un fichier de style doit être un objet JSON</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>écrit par une version plus récente (%1) : les champs inconnus sont gardés mais non utilisés</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params : absent, valeurs par défaut utilisées</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1 : objet attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1 : true ou false attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1 : texte attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1 : nombre attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1 : nombre inutilisable, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1 : [r, g, b] attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1 : hors plage, ramené à la limite</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1 : %2 hors de [%3, %4], réglé sur %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>Le style est trop volumineux : il contient plus de %1 éléments</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis pour un PNG entrelacé</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>le PNG contient %1 Mo de pixels, plus que les %2 Mo décodables à temps</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>le PNG est plus large ou plus haut que %1 pixels</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>l’image PNG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>l’image PNG est abîmée ou tronquée (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>le JPEG a des échantillons sur %1 bits ; seuls les JPEG 8 bits sont lus</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>l’image JPEG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>le JPEG est enregistré en plusieurs passes et demande %1 Mo pour être décodé, plus que les %2 Mo permis</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>l’image a trop de passes</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>l’image JPEG est tronquée</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>l’image est trop grande</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>le fichier n’est pas une image PNG ou JPEG</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>le fichier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>le fichier est trop gros pour une image</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>l’image dépasse les limites du lecteur</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>l’image ne se décode pas</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>la taille du JPEG n’est pas celle avec laquelle son en-tête a été vérifié</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>La LUT dépasse %1, plus que ce que lit le traitement, et n’a pas été enregistrée.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>texture : l’image intégrée dépasse 32 Mio et a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>texture : l’image intégrée n’est pas du base64 valide et a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture : le fichier de « %1 » n’est pas une image PNG ou JPEG utilisable (%2) et a été laissé de côté</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT : %1 La LUT a été laissée de côté.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT : %1 La LUT a été laissée de côté.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1 : plus de %2 octets</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>Le style écrit dépasserait %1, plus que ce que la bibliothèque lit ; il n’a pas été écrit.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>Le nom dépasse %1 octets.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be read, so it is left as it is and the preferences are not saved. %2</source>
+        <translation>le fichier « %1 » n’a pas pu être lu : il reste tel quel et les réglages ne sont pas enregistrés. %2</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2); it was kept as “%3” and the preferences start empty.</source>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) : il a été mis de côté sous « %3 » et les réglages repartent de zéro.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside (%3); preferences stay in memory and are not saved.</source>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté (%3) : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside; preferences stay in memory and are not saved.</source>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved in “%1”. %2</source>
+        <translation>impossible de les écrire dans « %1 ». %2</translation>
+    </message>
+    <message>
+        <source>A preference was not stored: its key is not UTF-8 text.</source>
+        <translation>un réglage n’a pas été enregistré : son nom n’est pas du texte UTF-8.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it is %2.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : sa valeur ne peut pas être enregistrée (%2).</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would be %2.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages serait %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would hold %2.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages contiendrait %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it would take the room kept for the application&apos;s own settings.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : il prendrait la place réservée aux réglages propres de l’application.</translation>
+    </message>
+    <message>
+        <source>it leaves no room for the application&apos;s own settings</source>
+        <translation>il ne laisse pas de place aux réglages propres de l’application</translation>
+    </message>
+    <message>
+        <source>written again it would be larger than %1 MiB</source>
+        <translation>réécrit, il dépasserait %1 Mio</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>il dépasse %1 Mio</translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>il est imbriqué sur plus de %1 niveaux</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 values</source>
+        <translation>il contient plus de %1 valeurs</translation>
+    </message>
+    <message>
+        <source>it is not valid JSON</source>
+        <translation>ce n’est pas du JSON valide</translation>
+    </message>
+    <message>
+        <source>it does not hold a dictionary</source>
+        <translation>il ne contient pas de dictionnaire</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB</source>
+        <translation>plus grand que %1 Mio</translation>
+    </message>
+    <message>
+        <source>more than %1 values</source>
+        <translation>plus de %1 valeurs</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>il contient %1</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>imbriqué sur plus de %1 niveaux</translation>
+    </message>
+    <message>
+        <source>an integer above the 64-bit signed range</source>
+        <translation>un entier au-delà de la plage signée sur 64 bits</translation>
+    </message>
+    <message>
+        <source>a number that is not finite</source>
+        <translation>un nombre qui n’est pas fini</translation>
+    </message>
+    <message>
+        <source>text that is not UTF-8</source>
+        <translation>un texte qui n’est pas en UTF-8</translation>
+    </message>
+    <message>
+        <source>a dictionary key that is not UTF-8</source>
+        <translation>une clé de dictionnaire qui n’est pas en UTF-8</translation>
+    </message>
+    <message>
+        <source>an empty (null) value</source>
+        <translation>une valeur vide (null)</translation>
+    </message>
+    <message>
+        <source>a value that failed to parse</source>
+        <translation>une valeur illisible</translation>
+    </message>
+    <message>
+        <source>a value of unknown kind</source>
+        <translation>une valeur de type inconnu</translation>
+    </message>
+    <message>
+        <source>a data value that is not base64 text</source>
+        <translation>des données qui ne sont pas du texte base64</translation>
+    </message>
+    <message>
+        <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
+        <translation>une clé de dictionnaire « %1 » avec un « $ » isolé</translation>
     </message>
 </context>
 </TS>

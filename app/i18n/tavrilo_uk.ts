@@ -716,172 +716,12 @@
         <translation>P010 · 10 біт · повний діапазон</translation>
     </message>
     <message>
-        <source>%1 МиБ</source>
-        <translation>%1 МіБ</translation>
-    </message>
-    <message>
-        <source>%1: %2 вне [%3, %4], установлено %5</source>
-        <translation>%1: %2 поза [%3, %4], встановлено %5</translation>
-    </message>
-    <message>
-        <source>%1: вне диапазона, приведено к границе</source>
-        <translation>%1: поза діапазоном, обмежено межею</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось [r, g, b], пропущено</source>
-        <translation>%1: очікувалося [r, g, b], пропущено</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось true или false, пропущено</source>
-        <translation>%1: очікувалося true або false, пропущено</translation>
-    </message>
-    <message>
-        <source>%1: ожидалось число, пропущено</source>
-        <translation>%1: очікувалося число, пропущено</translation>
-    </message>
-    <message>
-        <source>%1: ожидался объект, пропущено</source>
-        <translation>%1: очікувався об’єкт, пропущено</translation>
-    </message>
-    <message>
-        <source>%1: ожидался текст, пропущено</source>
-        <translation>%1: очікувався текст, пропущено</translation>
-    </message>
-    <message>
-        <source>%1: число не годится, пропущено</source>
-        <translation>%1: число не придатне, пропущено</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
-        <translation>DOMAIN_MAX має бути більшим за DOMAIN_MIN</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MAX требует трёх чисел</source>
-        <translation>DOMAIN_MAX потребує трьох чисел</translation>
-    </message>
-    <message>
-        <source>DOMAIN_MIN требует трёх чисел</source>
-        <translation>DOMAIN_MIN потребує трьох чисел</translation>
-    </message>
-    <message>
-        <source>LUT: %1 LUT не взят.</source>
-        <translation>LUT: %1 LUT не взято.</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
-        <translation>LUT: «%1» не годиться як назва файлу .cube, LUT не взято</translation>
-    </message>
-    <message>
-        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
-        <translation>LUT: «%1» немає ні всередині стилю, ні поруч із ним, LUT не взято</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
-        <translation>LUT_3D_SIZE %1 потребує %2 значень, у файлі %3</translation>
-    </message>
-    <message>
-        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
-        <translation>LUT_3D_SIZE має бути цілим числом від 2 до 65</translation>
-    </message>
-    <message>
-        <source>params: нет, взяты значения по умолчанию</source>
-        <translation>params: немає, взято типові значення</translation>
-    </message>
-    <message>
-        <source>source.type: незнакомое значение «%1», взято «manual»</source>
-        <translation>source.type: невідоме значення «%1», взято «manual»</translation>
-    </message>
-    <message>
-        <source>«%1» больше %2, он не прочитан.</source>
-        <translation>«%1» більший за %2, його не прочитано.</translation>
-    </message>
-    <message>
-        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
-        <translation>LUT більший за %1, стільки обробка не читає; його не збережено.</translation>
-    </message>
-    <message>
-        <source>«%1» — не обычный файл, он не прочитан.</source>
-        <translation>«%1» — не звичайний файл, його не прочитано.</translation>
-    </message>
-    <message>
-        <source>«%1» — не текст в UTF-8.</source>
-        <translation>«%1» — не текст у UTF-8.</translation>
-    </message>
-    <message>
-        <source>Не удалось заменить «%1»: %2.</source>
-        <translation>Не вдалося замінити «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать «%1»: %2.</source>
-        <translation>Не вдалося записати «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать запись Корзины «%1»: %2.</source>
-        <translation>Не вдалося записати запис Смітника «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть «%1»: %2.</source>
-        <translation>Не вдалося відкрити «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось переместить в Корзину «%1»: %2.</source>
-        <translation>Не вдалося перемістити до Смітника «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать «%1»: %2.</source>
-        <translation>Не вдалося прочитати «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать «%1»: %2.</source>
-        <translation>Не вдалося створити «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать временный файл для «%1»: %2.</source>
-        <translation>Не вдалося створити тимчасовий файл для «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать запись Корзины «%1»: %2.</source>
-        <translation>Не вдалося створити запис Смітника «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку «%1»: %2.</source>
-        <translation>Не вдалося створити теку «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку Корзины «%1»: %2.</source>
-        <translation>Не вдалося створити теку Смітника «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Не удалось узнать размер «%1»: %2.</source>
-        <translation>Не вдалося дізнатися розмір «%1»: %2.</translation>
-    </message>
-    <message>
-        <source>Нельзя скопировать в файл без имени.</source>
-        <translation>Не можна скопіювати у файл без назви.</translation>
-    </message>
-    <message>
-        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
-        <translation>Розширення текстури «%1» не може бути частиною назви файлу.</translation>
-    </message>
-    <message>
         <source>действие не разрешено</source>
         <translation>дію не дозволено</translation>
     </message>
     <message>
         <source>диск только для чтения</source>
         <translation>диск лише для читання</translation>
-    </message>
-    <message>
-        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
-        <translation>записано новішою версією (%1): невідомі поля збережено, але не використано</translation>
-    </message>
-    <message>
-        <source>значений больше, чем LUT_3D_SIZE³</source>
-        <translation>значень більше, ніж LUT_3D_SIZE³</translation>
-    </message>
-    <message>
-        <source>значения до LUT_3D_SIZE</source>
-        <translation>значення до LUT_3D_SIZE</translation>
     </message>
     <message>
         <source>на диске нет места</source>
@@ -896,20 +736,12 @@
         <translation>не можна перемістити на інший диск</translation>
     </message>
     <message>
-        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
-        <translation>немає LUT_3D_SIZE: це не 3D .cube</translation>
-    </message>
-    <message>
         <source>нет доступа</source>
         <translation>немає доступу</translation>
     </message>
     <message>
         <source>нет такого файла или папки</source>
         <translation>немає такого файлу чи теки</translation>
-    </message>
-    <message>
-        <source>ожидались три числа</source>
-        <translation>очікувалися три числа</translation>
     </message>
     <message>
         <source>открыто слишком много файлов</source>
@@ -936,42 +768,6 @@
         <translation>забагато символьних посилань поспіль</translation>
     </message>
     <message>
-        <source>строка %1: %2</source>
-        <translation>рядок %1: %2</translation>
-    </message>
-    <message>
-        <source>текстура: %1 Текстура не взята.</source>
-        <translation>текстура: %1 Текстуру не взято.</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
-        <translation>текстура: «%1» не годиться як назва файлу зображення чи відео, текстуру не взято</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
-        <translation>текстура: «%1» не годиться як назва файлу зображення, зображення не взято</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
-        <translation>текстура: «%1» немає ні всередині стилю, ні поруч із ним, текстуру не взято</translation>
-    </message>
-    <message>
-        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
-        <translation>текстура: «%1» — не звичайний файл, текстуру не взято</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
-        <translation>текстура: вбудоване зображення більше за 32 МіБ, його не взято</translation>
-    </message>
-    <message>
-        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
-        <translation>текстура: вбудоване зображення — не коректний base64, його не взято</translation>
-    </message>
-    <message>
-        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
-        <translation>текстура: вбудовані дані «%1» — не придатне зображення PNG чи JPEG (%2), їх не взято</translation>
-    </message>
-    <message>
         <source>устройство или файл заняты</source>
         <translation>пристрій або файл зайняті</translation>
     </message>
@@ -980,44 +776,16 @@
         <translation>файл завеликий</translation>
     </message>
     <message>
-        <source>файл стиля должен быть объектом JSON</source>
-        <translation>файл стилю має бути об’єктом JSON</translation>
-    </message>
-    <message>
         <source>файл уже есть</source>
         <translation>файл уже існує</translation>
-    </message>
-    <message>
-        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
-        <translation>це 1D LUT: підтримуються лише 3D-таблиці (LUT_3D_SIZE)</translation>
-    </message>
-    <message>
-        <source>это не JSON</source>
-        <translation>це не JSON</translation>
     </message>
     <message>
         <source>это не папка</source>
         <translation>це не тека</translation>
     </message>
     <message>
-        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
-        <translation>це не файл стилю: «format» має бути «quillet.style»</translation>
-    </message>
-    <message>
         <source>это папка</source>
         <translation>це тека</translation>
-    </message>
-    <message>
-        <source>не удалось записать их в «%1». %2</source>
-        <translation>не вдалося записати їх у «%1». %2</translation>
-    </message>
-    <message>
-        <source>«%1» не прочитался, он не перезаписывается.</source>
-        <translation>«%1» не прочитано, його не перезаписано.</translation>
-    </message>
-    <message>
-        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
-        <translation>Образи макіяжу зайняли б у «%2» понад %1 МіБ.</translation>
     </message>
     <message>
         <source>сеть сегментации человека не принимает RGB-картинку</source>
@@ -1080,164 +848,12 @@
         <translation>колірний профіль не дає перетворення в sRGB</translation>
     </message>
     <message>
-        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
-        <translation>файл «%1» не підійшов (%2): його відкладено як «%3», налаштування почато заново.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
-        <translation>файл «%1» не підійшов (%2) і не відкладений (%3): налаштування лишаються в пам’яті й не зберігаються.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
-        <translation>файл «%1» не підійшов (%2) і не відкладений: налаштування лишаються в пам’яті й не зберігаються.</translation>
-    </message>
-    <message>
-        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
-        <translation>налаштування не збережено: його назва — не текст у UTF-8.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
-        <translation>налаштування «%1» не збережено: файл налаштувань став би %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
-        <translation>налаштування «%1» не збережено: у файлі налаштувань стало б %2.</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
-        <translation>налаштування «%1» не збережено: його значення не годиться (%2).</translation>
-    </message>
-    <message>
-        <source>записанный заново, он был бы больше %1 МиБ</source>
-        <translation>записаний заново, він був би більшим за %1 МіБ</translation>
-    </message>
-    <message>
-        <source>он больше %1 МиБ</source>
-        <translation>він більший за %1 МіБ</translation>
-    </message>
-    <message>
-        <source>вложенность в нём глубже %1 уровней</source>
-        <translation>вкладеність у ньому глибша за %1 рівнів</translation>
-    </message>
-    <message>
-        <source>в нём больше %1 значений</source>
-        <translation>у ньому більше ніж %1 значень</translation>
-    </message>
-    <message>
-        <source>в нём нет словаря</source>
-        <translation>у ньому немає словника</translation>
-    </message>
-    <message>
-        <source>больше %1 МиБ</source>
-        <translation>більшим за %1 МіБ</translation>
-    </message>
-    <message>
-        <source>больше %1 значений</source>
-        <translation>більше ніж %1 значень</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
-        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для картинки</translation>
-    </message>
-    <message>
-        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
-        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для черезрядкового PNG</translation>
-    </message>
-    <message>
-        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
-        <translation>у PNG %1 МБ даних пікселів, більше ніж %2 МБ, що встигають розкодуватися</translation>
-    </message>
-    <message>
-        <source>PNG шире или выше %1 пикселей</source>
-        <translation>PNG ширший або вищий за %1 пікселів</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>картинка PNG пошкоджена або такого виду, що тут не читається (%1)</translation>
-    </message>
-    <message>
-        <source>картинка PNG повреждена или обрезана (%1)</source>
-        <translation>картинка PNG пошкоджена або обрізана (%1)</translation>
-    </message>
-    <message>
-        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
-        <translation>у JPEG %1-бітні відліки, читаються лише 8-бітні JPEG</translation>
-    </message>
-    <message>
-        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
-        <translation>картинка JPEG пошкоджена або такого виду, що тут не читається (%1)</translation>
-    </message>
-    <message>
-        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
-        <translation>JPEG записано в кілька проходів, і для нього треба %1 МБ, більше допустимих %2 МБ</translation>
-    </message>
-    <message>
-        <source>в картинке слишком много проходов</source>
-        <translation>у картинці забагато проходів</translation>
-    </message>
-    <message>
-        <source>картинка JPEG обрезана</source>
-        <translation>картинка JPEG обрізана</translation>
-    </message>
-    <message>
-        <source>картинка слишком большая</source>
-        <translation>картинка завелика</translation>
-    </message>
-    <message>
-        <source>файл — не картинка PNG или JPEG</source>
-        <translation>файл — не картинка PNG чи JPEG</translation>
-    </message>
-    <message>
-        <source>файл не читается</source>
-        <translation>файл не читається</translation>
-    </message>
-    <message>
-        <source>файл пустой</source>
-        <translation>файл порожній</translation>
-    </message>
-    <message>
-        <source>файл слишком большой для картинки</source>
-        <translation>файл завеликий для картинки</translation>
-    </message>
-    <message>
-        <source>картинка выходит за пределы, которые здесь читаются</source>
-        <translation>картинка виходить за межі, які тут читаються</translation>
-    </message>
-    <message>
-        <source>картинка не раскодируется</source>
-        <translation>картинка не розкодовується</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>Зображення не відкрилося: %1</translation>
     </message>
     <message>
         <source>файла нет или формат не подходит.</source>
         <translation>файлу немає або формат не підходить.</translation>
-    </message>
-    <message>
-        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
-        <translation>файл «%1» не прочитано, тому його залишено як є, і налаштування не зберігаються. %2</translation>
-    </message>
-    <message>
-        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
-        <translation>налаштування «%1» не збережено: воно зайняло б місце, залишене для власних налаштувань застосунку.</translation>
-    </message>
-    <message>
-        <source>в нём не остаётся места для собственных настроек приложения</source>
-        <translation>у ньому не лишається місця для власних налаштувань застосунку</translation>
-    </message>
-    <message>
-        <source>%1: длиннее %2 байт</source>
-        <translation>%1: довше за %2 байтів</translation>
-    </message>
-    <message>
-        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
-        <translation>Записаний стиль був би більшим за %1, стільки бібліотека не читає; його не записано.</translation>
-    </message>
-    <message>
-        <source>Название длиннее %1 байт.</source>
-        <translation>Назва довша за %1 байтів.</translation>
     </message>
 </context>
 <context>
@@ -2237,10 +1853,6 @@
     <message>
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Це не 3D LUT у форматі .cube: %1</translation>
-    </message>
-    <message>
-        <source>Стиль слишком большой: в нём больше %1 элементов</source>
-        <translation>Стиль завеликий: у ньому понад %1 елементів</translation>
     </message>
 </context>
 <context>
@@ -3528,6 +3140,477 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
         <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
         <translation>Відповідь камери більша за %1 МБ, камера так не відповідає: читання перервано.</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Не вдалося створити тимчасовий файл для «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Не вдалося створити теку «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Не вдалося створити теку Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Не вдалося створити запис Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Не вдалося записати запис Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>Не вдалося перемістити до Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>Не вдалося створити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>Не вдалося відкрити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>Не вдалося прочитати «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>Не вдалося записати «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>Не вдалося замінити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>Не можна скопіювати у файл без назви.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Не можна записати файл без назви.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Не можна створити файл без назви.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Не можна створити теку без назви.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Не можна перемістити до Смітника об’єкт без назви.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Не вдалося знайти домашню теку для Смітника.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>Не вдалося перемістити «%1» до Смітника: він лежить на іншій файловій системі.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 МіБ</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>«%1» — не звичайний файл, його не прочитано.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>«%1» більший за %2, його не прочитано.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>«%1» — не текст у UTF-8.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>це 1D LUT: підтримуються лише 3D-таблиці (LUT_3D_SIZE)</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>немає LUT_3D_SIZE: це не 3D .cube</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 потребує %2 значень, у файлі %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX має бути більшим за DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE має бути цілим числом від 2 до 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN потребує трьох чисел</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX потребує трьох чисел</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>очікувалися три числа</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>значення до LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>значень більше, ніж LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>рядок %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>це не JSON</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>файл стилю має бути об’єктом JSON</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>це не файл стилю: «format» має бути «quillet.style»</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>записано новішою версією (%1): невідомі поля збережено, але не використано</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: невідоме значення «%1», взято «manual»</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: немає, взято типові значення</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: очікувався об’єкт, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: очікувалося true або false, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: очікувався текст, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: очікувалося число, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: число не придатне, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: очікувалося [r, g, b], пропущено</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: поза діапазоном, обмежено межею</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 поза [%3, %4], встановлено %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>Стиль завеликий: у ньому понад %1 елементів</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для картинки</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для черезрядкового PNG</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>у PNG %1 МБ даних пікселів, більше ніж %2 МБ, що встигають розкодуватися</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>PNG ширший або вищий за %1 пікселів</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>картинка PNG пошкоджена або такого виду, що тут не читається (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>картинка PNG пошкоджена або обрізана (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>у JPEG %1-бітні відліки, читаються лише 8-бітні JPEG</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>картинка JPEG пошкоджена або такого виду, що тут не читається (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>JPEG записано в кілька проходів, і для нього треба %1 МБ, більше допустимих %2 МБ</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>у картинці забагато проходів</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>картинка JPEG обрізана</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>картинка завелика</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>файл — не картинка PNG чи JPEG</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>файл не читається</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>файл порожній</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>файл завеликий для картинки</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>картинка виходить за межі, які тут читаються</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>картинка не розкодовується</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>розмір JPEG не той, з яким перевірявся його заголовок</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>LUT більший за %1, стільки обробка не читає; його не збережено.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>Розширення текстури «%1» не може бути частиною назви файлу.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Не вдалося дізнатися розмір «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>текстура: вбудоване зображення більше за 32 МіБ, його не взято</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>текстура: вбудоване зображення — не коректний base64, його не взято</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>текстура: «%1» не годиться як назва файлу зображення, зображення не взято</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>текстура: вбудовані дані «%1» — не придатне зображення PNG чи JPEG (%2), їх не взято</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>текстура: файл «%1» — не придатне зображення PNG чи JPEG (%2), його не взято</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>текстура: «%1» — не звичайний файл, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>текстура: «%1» не годиться як назва файлу зображення чи відео, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>текстура: «%1» немає ні всередині стилю, ні поруч із ним, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: «%1» не годиться як назва файлу .cube, LUT не взято</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: «%1» немає ні всередині стилю, ні поруч із ним, LUT не взято</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 LUT не взято.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 LUT не взято.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>«%1» не прочитано, його не перезаписано.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Образи макіяжу зайняли б у «%2» понад %1 МіБ.</translation>
+    </message>
+    <message>
+        <source>%1: longer than %2 bytes</source>
+        <translation>%1: довше за %2 байтів</translation>
+    </message>
+    <message>
+        <source>The written style would be larger than %1, more than the library reads, and was not written.</source>
+        <translation>Записаний стиль був би більшим за %1, стільки бібліотека не читає; його не записано.</translation>
+    </message>
+    <message>
+        <source>The name is longer than %1 bytes.</source>
+        <translation>Назва довша за %1 байтів.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be read, so it is left as it is and the preferences are not saved. %2</source>
+        <translation>файл «%1» не прочитано, тому його залишено як є, і налаштування не зберігаються. %2</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2); it was kept as “%3” and the preferences start empty.</source>
+        <translation>файл «%1» не підійшов (%2): його відкладено як «%3», налаштування почато заново.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside (%3); preferences stay in memory and are not saved.</source>
+        <translation>файл «%1» не підійшов (%2) і не відкладений (%3): налаштування лишаються в пам’яті й не зберігаються.</translation>
+    </message>
+    <message>
+        <source>The preferences file “%1” could not be used (%2) nor moved aside; preferences stay in memory and are not saved.</source>
+        <translation>файл «%1» не підійшов (%2) і не відкладений: налаштування лишаються в пам’яті й не зберігаються.</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved in “%1”. %2</source>
+        <translation>не вдалося записати їх у «%1». %2</translation>
+    </message>
+    <message>
+        <source>A preference was not stored: its key is not UTF-8 text.</source>
+        <translation>налаштування не збережено: його назва — не текст у UTF-8.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it is %2.</source>
+        <translation>налаштування «%1» не збережено: його значення не годиться (%2).</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would be %2.</source>
+        <translation>налаштування «%1» не збережено: файл налаштувань став би %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: the preferences file would hold %2.</source>
+        <translation>налаштування «%1» не збережено: у файлі налаштувань стало б %2.</translation>
+    </message>
+    <message>
+        <source>The preference “%1” was not stored: it would take the room kept for the application&apos;s own settings.</source>
+        <translation>налаштування «%1» не збережено: воно зайняло б місце, залишене для власних налаштувань застосунку.</translation>
+    </message>
+    <message>
+        <source>it leaves no room for the application&apos;s own settings</source>
+        <translation>у ньому не лишається місця для власних налаштувань застосунку</translation>
+    </message>
+    <message>
+        <source>written again it would be larger than %1 MiB</source>
+        <translation>записаний заново, він був би більшим за %1 МіБ</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>він більший за %1 МіБ</translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>вкладеність у ньому глибша за %1 рівнів</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 values</source>
+        <translation>у ньому більше ніж %1 значень</translation>
+    </message>
+    <message>
+        <source>it is not valid JSON</source>
+        <translation>це не JSON</translation>
+    </message>
+    <message>
+        <source>it does not hold a dictionary</source>
+        <translation>у ньому немає словника</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB</source>
+        <translation>більшим за %1 МіБ</translation>
+    </message>
+    <message>
+        <source>more than %1 values</source>
+        <translation>більше ніж %1 значень</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>у ньому %1</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>вкладеність глибша за %1 рівнів</translation>
+    </message>
+    <message>
+        <source>an integer above the 64-bit signed range</source>
+        <translation>ціле число понад 64-бітний діапазон зі знаком</translation>
+    </message>
+    <message>
+        <source>a number that is not finite</source>
+        <translation>нескінченне число</translation>
+    </message>
+    <message>
+        <source>text that is not UTF-8</source>
+        <translation>текст не в UTF-8</translation>
+    </message>
+    <message>
+        <source>a dictionary key that is not UTF-8</source>
+        <translation>ключ словника не в UTF-8</translation>
+    </message>
+    <message>
+        <source>an empty (null) value</source>
+        <translation>порожнє значення (null)</translation>
+    </message>
+    <message>
+        <source>a value that failed to parse</source>
+        <translation>значення, яке не вдалося розібрати</translation>
+    </message>
+    <message>
+        <source>a value of unknown kind</source>
+        <translation>значення невідомого виду</translation>
+    </message>
+    <message>
+        <source>a data value that is not base64 text</source>
+        <translation>дані не у вигляді тексту base64</translation>
+    </message>
+    <message>
+        <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
+        <translation>ключ словника «%1» з одиночним «$»</translation>
     </message>
 </context>
 </TS>

@@ -174,7 +174,7 @@ MakeupLookLibrary::LoadResult MakeupLookLibrary::load() {
         const platform::ReadResult read = platform::readFile(file_);
         if (read.missing) return result;
         if (!read.ok) {
-            reason = read.error;
+            reason = read.error.logText();
         } else if (read.bytes.size() > kMaxFileBytes) {
             reason = tooLarge; // it grew after the check
         } else if (std::optional<std::vector<MakeupLook>> looks = decode(read.bytes)) {
@@ -213,12 +213,16 @@ MakeupLookLibrary::LoadResult MakeupLookLibrary::load() {
 
 MakeupLookLibrary::SaveResult MakeupLookLibrary::save(const std::vector<MakeupLook>& looks) const {
     if (keepFile_)
-        return {false, "\u201c" + file_.string() + "\u201d could not be read and is not overwritten."};
+        return {false,
+                text::Message(QT_TRANSLATE_NOOP("Message", "“%1” could not be read and is not overwritten."),
+                              text::path(file_))};
     const std::string text = encode(looks);
     // What the next start would refuse to read is not written.
     if (text.size() > kMaxFileBytes)
-        return {false, "The makeup looks would take more than " + std::to_string(kMaxFileBytes >> 20) +
-                           " MiB in \u201c" + file_.string() + "\u201d."};
+        return {false,
+                text::Message(
+                    QT_TRANSLATE_NOOP("Message", "The makeup looks would take more than %1 MiB in “%2”."),
+                    text::number(static_cast<long long>(kMaxFileBytes >> 20)), text::path(file_))};
     if (const platform::FileResult made = platform::createDirectories(file_.parent_path()); !made)
         return {false, made.error};
     if (const platform::FileResult written = platform::atomicWrite(file_, text); !written)

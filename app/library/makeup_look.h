@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -56,7 +58,7 @@ public:
     };
     struct SaveResult {
         bool ok = false;
-        std::string error;
+        text::Message error;
         explicit operator bool() const { return ok; }
     };
 

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -113,17 +114,32 @@ fs::path standardised(const fs::path& path) {
     return absolute.lexically_normal();
 }
 
-std::string describe(const QLError& error) { return error.description; }
-
 std::string quoted(const fs::path& path) { return "\u201c" + path.string() + "\u201d"; }
 
 std::string mebibytes(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
 
+text::Message mebibytesMessage(std::uint64_t bytes) {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "%1 MiB"),
+                         text::number(static_cast<long long>(bytes / (1024 * 1024))));
+}
+
+text::Message embeddedTooLarge() {
+    return text::Message(
+        QT_TRANSLATE_NOOP("Message", "texture: the embedded picture is larger than 32 MiB and was left out"));
+}
+
+text::Message tooLargeToRead(const fs::path& file, std::uint64_t maxBytes) {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "“%1” is larger than %2 and was not read."),
+                         text::path(file), mebibytesMessage(maxBytes));
+}
+
 // Why a style written by the library would not be listed or imported again; nothing when it would.
-std::optional<std::string> writtenStyleProblem(std::string_view json) {
+std::optional<text::Message> writtenStyleProblem(std::string_view json) {
     if (json.size() <= kMaxStyleFileBytes) return std::nullopt;
-    return "The written style would be larger than " + mebibytes(kMaxStyleFileBytes) +
-           ", more than the library reads, and was not written.";
+    return text::Message(
+        QT_TRANSLATE_NOOP("Message", "The written style would be larger than %1, more than the library reads, and "
+                                     "was not written."),
+        mebibytesMessage(kMaxStyleFileBytes));
 }
 
 // `name`, or the first of "<name> (2)", "<name> (3)", … that no style of `listed` is shown by, cut to
@@ -204,16 +220,14 @@ std::optional<StyleBefore> StyleBefore::fromJSON(std::string_view text) {
     return before;
 }
 
-std::string StyleLibraryError::errorDescription() const {
+text::Message StyleLibraryError::errorDescription() const {
     switch (kind) {
-    case Kind::NotALUT: {
-        std::string text = kNotALUTText;
-        return text.replace(text.find("%1"), 2, problem);
-    }
+    case Kind::NotALUT:
+        return text::Message::inContext("StyleLibrary", kNotALUTText, problem);
     case Kind::NotAStyle:
         break;
     }
-    return kNotAStyleText;
+    return text::Message::inContext("StyleLibrary", kNotAStyleText);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -256,24 +270,25 @@ platform::ReadResult StyleLibrary::readBoundedFile(const fs::path& file, std::ui
     const fs::file_status status = fs::status(file, ec);
     if (ec || !fs::exists(status)) {
         result.missing = !fs::exists(status);
-        result.error = "Could not open " + quoted(file) + ": " +
-                       (ec ? ec.message() : std::string("No such file or directory")) + ".";
+        result.error = text::Message(QT_TRANSLATE_NOOP("Message", "Could not open “%1”: %2."),
+                                     text::path(file), text::osError(ec ? ec.value() : ENOENT));
         return result;
     }
     if (!fs::is_regular_file(status)) {
-        result.error = quoted(file) + " is not a regular file and was not read.";
+        result.error = text::Message(
+            QT_TRANSLATE_NOOP("Message", "“%1” is not a regular file and was not read."), text::path(file));
         return result;
     }
     const std::uintmax_t size = fs::file_size(file, ec);
     if (!ec && size > maxBytes) {
-        result.error = quoted(file) + " is larger than " + mebibytes(maxBytes) + " and was not read.";
+        result.error = tooLargeToRead(file, maxBytes);
         return result;
     }
     result = readFile(file);
     // It may have grown since its size was read.
     if (result.ok && result.bytes.size() > maxBytes) {
         result = ReadResult{};
-        result.error = quoted(file) + " is larger than " + mebibytes(maxBytes) + " and was not read.";
+        result.error = tooLargeToRead(file, maxBytes);
     }
     return result;
 }
@@ -282,7 +297,8 @@ ReadResult StyleLibrary::readTextFile(const fs::path& file, std::uint64_t maxByt
     ReadResult result = readBoundedFile(file, maxBytes);
     if (result.ok && !platform::isValidUtf8(result.bytes)) {
         result = ReadResult{};
-        result.error = quoted(file) + " is not UTF-8 text.";
+        result.error =
+            text::Message(QT_TRANSLATE_NOOP("Message", "“%1” is not UTF-8 text."), text::path(file));
     }
     return result;
 }
@@ -359,7 +375,7 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
 
 LibraryResult<fs::path> StyleLibrary::save(std::string_view json) const {
     using Result = LibraryResult<fs::path>;
-    if (std::optional<std::string> problem = writtenStyleProblem(json)) return Result::failure(*problem);
+    if (std::optional<text::Message> problem = writtenStyleProblem(json)) return Result::failure(*problem);
     if (const platform::FileResult made = platform::createDirectories(directory_); !made)
         return Result::failure(made.error);
     const fs::path file = directory_ / (newUuidText() + ".json");
@@ -368,18 +384,19 @@ LibraryResult<fs::path> StyleLibrary::save(std::string_view json) const {
     return Result::success(file);
 }
 
-std::optional<std::string> StyleLibrary::nameProblem(std::string_view name) {
+std::optional<text::Message> StyleLibrary::nameProblem(std::string_view name) {
     if (name.size() <= qlet::style::kMaxStyleTextBytes) return std::nullopt;
-    return "The name is longer than " + std::to_string(qlet::style::kMaxStyleTextBytes) + " bytes.";
+    return text::Message(QT_TRANSLATE_NOOP("Message", "The name is longer than %1 bytes."),
+                         text::number(static_cast<long long>(qlet::style::kMaxStyleTextBytes)));
 }
 
 LibraryStatus StyleLibrary::rename(const SavedStyle& style, std::string_view name) const {
-    if (std::optional<std::string> problem = nameProblem(name)) return LibraryStatus::failure(*problem);
+    if (std::optional<text::Message> problem = nameProblem(name)) return LibraryStatus::failure(*problem);
     const ReadResult read = readBoundedFile(style.url, kMaxStyleFileBytes);
     if (!read.ok) return LibraryStatus::failure(read.error);
     const std::optional<std::string> renamed = QLStyleFile::styleJSONRenamedTo(read.bytes, name);
     if (!renamed) return LibraryStatus::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
-    if (std::optional<std::string> problem = writtenStyleProblem(*renamed))
+    if (std::optional<text::Message> problem = writtenStyleProblem(*renamed))
         return LibraryStatus::failure(*problem);
     if (const platform::FileResult written = platform::atomicWrite(style.url, *renamed); !written)
         return LibraryStatus::failure(written.error);
@@ -473,9 +490,11 @@ std::string StyleLibrary::storedTextureName(const std::array<std::uint8_t, 32>& 
 LibraryResult<std::string> StyleLibrary::storeLUT(std::string_view lutText, std::string_view name) const {
     using Result = LibraryResult<std::string>;
     if (lutText.size() > kMaxLUTFileBytes)
-        return Result::failure("The LUT is larger than " + mebibytes(kMaxLUTFileBytes) +
-                               ", more than the engine reads, and was not stored.");
-    if (std::optional<std::string> problem = QLStyleFile::cubeProblem(lutText))
+        return Result::failure(text::Message(
+            QT_TRANSLATE_NOOP("Message",
+                              "The LUT is larger than %1, more than the engine reads, and was not stored."),
+            mebibytesMessage(kMaxLUTFileBytes)));
+    if (std::optional<text::Message> problem = QLStyleFile::cubeProblem(lutText))
         return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotALUT, std::move(*problem)});
     const fs::path folder = lutDirectory();
     if (const platform::FileResult made = platform::createDirectories(folder); !made)
@@ -504,8 +523,9 @@ LibraryResult<std::string> StyleLibrary::storeTexture(std::span<const std::uint8
         hash.update(bytes.subspan(offset, std::min(kChunk, bytes.size() - offset)));
     const std::string stored = storedTextureName(hash.finish(), extension);
     if (!isPlainFileName(stored))
-        return Result::failure("The texture extension \u201c" + std::string(extension) +
-                               "\u201d cannot be part of a file name.");
+        return Result::failure(text::Message(
+            QT_TRANSLATE_NOOP("Message", "The texture extension “%1” cannot be part of a file name."),
+            text::name(extension)));
     const fs::path file = folder / stored;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(file, ec))) return Result::success(stored);
@@ -526,8 +546,9 @@ LibraryResult<std::string> StyleLibrary::storeTextureFile(const fs::path& source
     if (!digest.ok) return Result::failure(digest.error);
     const std::string stored = storedTextureName(digest.digest, extension);
     if (!isPlainFileName(stored))
-        return Result::failure("The texture extension \u201c" + std::string(extension) +
-                               "\u201d cannot be part of a file name.");
+        return Result::failure(text::Message(
+            QT_TRANSLATE_NOOP("Message", "The texture extension “%1” cannot be part of a file name."),
+            text::name(extension)));
     const platform::CopyResult copied = platform::copyExclusive(source, folder / stored);
     if (!copied && !copied.exists) return Result::failure(copied.error);
     return Result::success(stored);
@@ -552,7 +573,7 @@ void StyleLibrary::trashTexture(std::string_view name, const std::optional<fs::p
         if (look && look->textureFile == name) return;
     }
     if (const platform::TrashResult trashed = platform::moveToTrash(file); !trashed)
-        platform::log(platform::LogLevel::Info, "styles", trashed.error);
+        platform::log(platform::LogLevel::Info, "styles", trashed.error.logText());
 }
 
 bool StyleLibrary::isStyleTexture(const fs::path& file) const {
@@ -570,12 +591,12 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
         return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
     std::string text = std::move(read.bytes);
     // Read once: every decision below is made from this look, and the document is written once.
-    QLError error;
+    text::Message error;
     const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text, &error);
-    if (!look) return Result::failure(describe(error));
+    if (!look) return Result::failure(std::move(error));
 
     const fs::path folder = file.parent_path();
-    std::vector<std::string> warnings;
+    std::vector<text::Message> warnings;
     std::optional<QLStyleFile::Part> texture;
     std::optional<QLStyleFile::Part> lut;
     if (look->hasTexture && !look->textureFile.empty()) {
@@ -598,7 +619,7 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
 }
 
 LibraryResult<std::string> StyleLibrary::importedTexture(const QLStyleLook& look, const fs::path& folder,
-                                                         std::vector<std::string>& warnings) const {
+                                                         std::vector<text::Message>& warnings) const {
     using Result = LibraryResult<std::string>;
     const Result leftOut = Result::success({});
     // An embedded picture, or a file of that name beside the imported style, goes into the store; the
@@ -609,30 +630,35 @@ LibraryResult<std::string> StyleLibrary::importedTexture(const QLStyleLook& look
     std::optional<std::vector<std::uint8_t>> bytes;
     if (!look.textureData.empty()) {
         if (platform::base64DecodedSizeLimit(look.textureData.size()) > kMaxEmbeddedTextureBytes + 2) {
-            warnings.push_back("texture: the embedded picture is larger than 32 MiB and was left out");
+            warnings.push_back(embeddedTooLarge());
         } else {
             bytes = platform::base64Decode(look.textureData);
             if (!bytes)
-                warnings.push_back("texture: the embedded picture is not valid base64 and was left out");
+                warnings.push_back(text::Message(QT_TRANSLATE_NOOP(
+                    "Message", "texture: the embedded picture is not valid base64 and was left out")));
             else if (bytes->size() > kMaxEmbeddedTextureBytes) {
-                warnings.push_back("texture: the embedded picture is larger than 32 MiB and was left out");
+                warnings.push_back(embeddedTooLarge());
                 bytes.reset();
             }
         }
     }
-    const auto notAPicture = [&](std::string_view what, const std::string& problem) {
-        warnings.push_back("texture: the " + std::string(what) + " of \u201c" + name +
-                           "\u201d is not a usable PNG or JPEG picture (" + problem + ") and was left out");
+    const auto notAPicture = [&](const char* source, const text::Message& problem) {
+        warnings.push_back(text::Message(source, text::name(name), problem));
     };
     std::error_code ec;
     if (bytes && !bytes->empty()) {
         if (!usableName) {
-            warnings.push_back("texture: the name \u201c" + name +
-                               "\u201d is not a usable picture file name; the picture was left out");
+            warnings.push_back(text::Message(
+                QT_TRANSLATE_NOOP(
+                    "Message",
+                    "texture: the name “%1” is not a usable picture file name; the picture was left out"),
+                text::name(name)));
             return leftOut;
         }
-        if (std::string problem; !platform::inspectPicture(*bytes, problem)) {
-            notAPicture("embedded data", problem);
+        if (text::Message problem; !platform::inspectPicture(*bytes, problem)) {
+            notAPicture(QT_TRANSLATE_NOOP("Message", "texture: the embedded data of “%1” is not a usable PNG "
+                                                     "or JPEG picture (%2) and was left out"),
+                        problem);
             return leftOut;
         }
         return storeTexture(*bytes, extensionOf(name));
@@ -642,30 +668,40 @@ LibraryResult<std::string> StyleLibrary::importedTexture(const QLStyleLook& look
         // would block the read or never end.
         const fs::path beside = folder / name;
         if (!fs::is_regular_file(beside, ec)) {
-            warnings.push_back("texture: " + quoted(beside) +
-                               " is not a regular file; the texture was left out");
+            warnings.push_back(text::Message(
+                QT_TRANSLATE_NOOP("Message", "texture: “%1” is not a regular file; the texture was left out"),
+                text::path(beside)));
             return leftOut;
         }
         const bool picture =
             isPictureExtension(lowercaseAscii(extensionOf(name))) || platform::isPngOrJpegFile(beside);
-        if (std::string problem; picture && !platform::openPicture(beside, problem)) {
-            notAPicture("file", problem);
+        if (text::Message problem; picture && !platform::openPicture(beside, problem)) {
+            notAPicture(
+                QT_TRANSLATE_NOOP(
+                    "Message",
+                    "texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out"),
+                problem);
             return leftOut;
         }
         return storeTextureFile(beside, extensionOf(name));
     }
     if (!look.textureData.empty() && !bytes) return leftOut; // already said why
     if (!usableName)
-        warnings.push_back("texture: the name \u201c" + name +
-                           "\u201d is not a usable picture or video file name; the texture was left out");
+        warnings.push_back(
+            text::Message(QT_TRANSLATE_NOOP("Message", "texture: the name “%1” is not a usable picture or "
+                                                       "video file name; the texture was left out"),
+                          text::name(name)));
     else
-        warnings.push_back("texture: \u201c" + name +
-                           "\u201d is neither embedded nor beside the style; the texture was left out");
+        warnings.push_back(text::Message(
+            QT_TRANSLATE_NOOP(
+                "Message",
+                "texture: “%1” is neither embedded nor beside the style; the texture was left out"),
+            text::name(name)));
     return leftOut;
 }
 
 std::string StyleLibrary::importedLUT(const QLStyleLook& look, const fs::path& folder,
-                                      std::vector<std::string>& warnings) const {
+                                      std::vector<text::Message>& warnings) const {
     // A built-in look keeps its name; embedded text, or a file of that name beside the imported style,
     // goes into the store. A LUT that cannot be taken is dropped, never fails the import.
     const std::string& name = look.lutFile;
@@ -673,22 +709,28 @@ std::string StyleLibrary::importedLUT(const QLStyleLook& look, const fs::path& f
     const auto stored = [&](std::string_view lutText) -> std::string {
         LibraryResult<std::string> result = storeLUT(lutText, name);
         if (result) return std::move(result.value);
-        warnings.push_back("lut: " + result.error + "; the LUT was left out");
+        warnings.push_back(text::Message(QT_TRANSLATE_NOOP("Message", "lut: %1; the LUT was left out"),
+                                         std::move(result.error)));
         return {};
     };
     if (!look.lutData.empty()) return stored(look.lutData);
     if (!isLUTName(name)) {
-        warnings.push_back("lut: the name \u201c" + name +
-                           "\u201d is not a usable .cube file name; the LUT was left out");
+        warnings.push_back(text::Message(
+            QT_TRANSLATE_NOOP("Message",
+                              "lut: the name “%1” is not a usable .cube file name; the LUT was left out"),
+            text::name(name)));
         return {};
     }
     const ReadResult beside = readTextFile(folder / name, kMaxLUTFileBytes);
     if (beside.ok) return stored(beside.bytes);
     if (beside.missing)
-        warnings.push_back("lut: \u201c" + name +
-                           "\u201d is neither embedded nor beside the style; the LUT was left out");
+        warnings.push_back(text::Message(
+            QT_TRANSLATE_NOOP("Message",
+                              "lut: “%1” is neither embedded nor beside the style; the LUT was left out"),
+            text::name(name)));
     else
-        warnings.push_back("lut: " + beside.error + " The LUT was left out");
+        warnings.push_back(
+            text::Message(QT_TRANSLATE_NOOP("Message", "lut: %1 The LUT was left out"), beside.error));
     return {};
 }
 
@@ -696,9 +738,9 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
     ReadResult read = readBoundedFile(style.url, kMaxStyleFileBytes);
     if (!read.ok) return LibraryStatus::failure(read.error);
     std::string text = std::move(read.bytes);
-    QLError error;
+    tavrilo::text::Message error;
     const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text, &error);
-    if (!look) return LibraryStatus::failure(describe(error));
+    if (!look) return LibraryStatus::failure(std::move(error));
     std::optional<QLStyleFile::Part> texture;
     std::optional<QLStyleFile::Part> lut;
     std::error_code ec;
@@ -708,8 +750,9 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
         const fs::path stored = textureDirectory() / look->textureFile;
         const std::uintmax_t size = fs::file_size(stored, ec);
         if (ec)
-            return LibraryStatus::failure("Could not read the size of \u201c" + stored.string() +
-                                          "\u201d: " + ec.message() + ".");
+            return LibraryStatus::failure(
+                text::Message(QT_TRANSLATE_NOOP("Message", "Could not read the size of “%1”: %2."),
+                              text::path(stored), text::osError(ec.value())));
         const bool picture = isPictureExtension(lowercaseAscii(extensionOf(look->textureFile)));
         if (picture && size <= kMaxEmbeddedTextureBytes) {
             const ReadResult bytes = readFile(stored);
@@ -733,7 +776,7 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
         if (!edited) return LibraryStatus::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
         text = std::move(*edited);
     }
-    if (std::optional<std::string> problem = writtenStyleProblem(text))
+    if (std::optional<text::Message> problem = writtenStyleProblem(text))
         return LibraryStatus::failure(*problem);
 
     if (const platform::FileResult written = platform::atomicWrite(target, text); !written)

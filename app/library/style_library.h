@@ -4,6 +4,7 @@
 #include "app/translatable.h"
 #include "core/lut/cube.h"
 #include "platform/files/files.h"
+#include "platform/text/message.h"
 
 #include <array>
 #include <cstdint>
@@ -22,16 +23,13 @@ struct QLStyleLook;
 
 namespace tavrilo::app {
 
-// The library's texts for the user, in the sources' language; engineText (app/model/engine_texts.h)
+// The library's texts for the user, in the sources' language; messageText (app/model/engine_texts.h)
 // shows them in the interface's.
 inline constexpr const char* kUntitledStyleName = QT_TRANSLATE_NOOP("StyleLibrary", "Без названия");
 inline constexpr const char* kNotAStyleText = QT_TRANSLATE_NOOP("StyleLibrary", "Файл не является стилем");
 // %1 is the .cube reader's sentence.
 inline constexpr const char* kNotALUTText =
     QT_TRANSLATE_NOOP("StyleLibrary", "Это не 3D LUT в формате .cube: %1");
-// The style reader's refusal of a text with too many values; %1 is the bound.
-inline constexpr const char* kTooManyMembersText =
-    QT_TRANSLATE_NOOP("StyleLibrary", "Стиль слишком большой: в нём больше %1 элементов");
 
 // A style in a list: one of the standard styles that ship with the application, or a user's file.
 struct SavedStyle {
@@ -65,9 +63,9 @@ struct StyleBefore {
 struct StyleLibraryError {
     enum class Kind { NotALUT, NotAStyle };
     Kind kind = Kind::NotAStyle;
-    std::string problem; // the .cube reader's sentence for NotALUT
+    text::Message problem; // the .cube reader's for NotALUT
 
-    std::string errorDescription() const;
+    text::Message errorDescription() const;
 };
 
 // What a library operation gives: the value, or the error's description for the user (and, for the
@@ -75,27 +73,27 @@ struct StyleLibraryError {
 template <typename T> struct LibraryResult {
     bool ok = false;
     T value{};
-    std::string error;
+    text::Message error;
     std::optional<StyleLibraryError> libraryError;
 
     explicit operator bool() const { return ok; }
 
     static LibraryResult success(T value) { return LibraryResult{true, std::move(value), {}, {}}; }
-    static LibraryResult failure(std::string description) {
+    static LibraryResult failure(text::Message description) {
         return LibraryResult{false, T{}, std::move(description), {}};
     }
     static LibraryResult failure(StyleLibraryError error) {
-        std::string description = error.errorDescription();
+        text::Message description = error.errorDescription();
         return LibraryResult{false, T{}, std::move(description), std::move(error)};
     }
 };
 using LibraryStatus = LibraryResult<std::monostate>;
 
 // What an import did: the new style's file, and what it had to leave out of the imported style (a LUT
-// or texture it could not take), one English sentence each.
+// or texture it could not take), one message each.
 struct StyleImport {
     std::filesystem::path url;
-    std::vector<std::string> warnings;
+    std::vector<text::Message> warnings;
 };
 
 // A picture of at most this size is embedded in an exported style; larger pictures and videos are
@@ -149,7 +147,7 @@ public:
     // style larger than a listing reads.
     LibraryStatus rename(const SavedStyle& style, std::string_view name) const;
     // Why a style cannot be given `name`, for a rename and a save; nothing when it can.
-    static std::optional<std::string> nameProblem(std::string_view name);
+    static std::optional<text::Message> nameProblem(std::string_view name);
     // Moves the style's file to the Trash.
     LibraryStatus remove(const SavedStyle& style) const;
     // Removes what writes cut short by a killed process left in the styles folder and its LUT and
@@ -212,9 +210,9 @@ private:
     // The stored names an import gives the style's texture and LUT, empty when the part is left out
     // (with the reason added to `warnings`); a texture that cannot be stored fails the import.
     LibraryResult<std::string> importedTexture(const QLStyleLook& look, const std::filesystem::path& folder,
-                                               std::vector<std::string>& warnings) const;
+                                               std::vector<text::Message>& warnings) const;
     std::string importedLUT(const QLStyleLook& look, const std::filesystem::path& folder,
-                            std::vector<std::string>& warnings) const;
+                            std::vector<text::Message>& warnings) const;
 
     struct ListingCache;
 

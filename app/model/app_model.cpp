@@ -140,8 +140,8 @@ void AppModel::applyStoredLook() {
     std::optional<std::string> problem;
     if (!stored->is_string())
         problem = "it is not a text";
-    else
-        problem = engine_->applyStyleJSON(stored->get<std::string>());
+    else if (const auto refused = engine_->applyStyleJSON(stored->get<std::string>()))
+        problem = refused->logText();
     if (!problem) return;
 
     // The look starts new, but the user's stored look is not thrown away: it is kept in a file of its
@@ -152,7 +152,7 @@ void AppModel::applyStoredLook() {
     if (!defaults_->file().empty()) {
         // The preferences' folder may not be there yet: the store makes it with its first write.
         const platform::FileResult folder = platform::createDirectories(defaults_->file().parent_path());
-        if (!folder) failure = folder.error;
+        if (!folder) failure = folder.error.logText();
         const std::string base = "currentStyle.broken-" + platform::localTimeText("%Y%m%d-%H%M%S");
         for (int number = 1; folder && number < 100 && kept.empty(); ++number) {
             const std::filesystem::path aside =
@@ -162,7 +162,7 @@ void AppModel::applyStoredLook() {
             if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
             const platform::FileResult written = platform::createExclusive(aside, text);
             if (!written) {
-                failure = written.error;
+                failure = written.error.logText();
                 break;
             }
             kept = aside.string();
@@ -414,16 +414,16 @@ void AppModel::pushMakeupSettings() {
 void AppModel::reportSettingsWriteFailure() {
     // A refused change or an unusable file is told once; the store's log has every one. Compared as the
     // store words them, so a poll translates nothing until they change.
-    const std::string refusal = defaults_->refusal();
+    const text::Message refusal = defaults_->refusal();
     if (refusal != shownRefusal_) {
         shownRefusal_ = refusal;
-        if (!refusal.empty()) setErrorMessage(tr("Проблема с настройками: %1").arg(engineText(refusal)));
+        if (!refusal.empty()) setErrorMessage(tr("Проблема с настройками: %1").arg(messageText(refusal)));
     }
-    const std::string reason = defaults_->writeError();
+    const text::Message reason = defaults_->writeError();
     if (reason == shownWriteError_) return;
     shownWriteError_ = reason;
     // The store keeps every change in memory and writes the whole file again on the next one.
-    if (!reason.empty()) setErrorMessage(tr("Настройки не сохраняются: %1").arg(engineText(reason)));
+    if (!reason.empty()) setErrorMessage(tr("Настройки не сохраняются: %1").arg(messageText(reason)));
 }
 
 void AppModel::refreshStatus() {
@@ -602,7 +602,7 @@ void AppModel::refreshValues() {
         if (const auto answer = engine_->valueForSetting(keyText(key))) values_[key] = double(*answer);
     const std::optional<std::string> file = engine_->lutFile();
     lutFile_ = file ? QString::fromStdString(*file) : QString();
-    lutNotice_ = engineText(engine_->lutNotice());
+    lutNotice_ = messageText(engine_->lutNotice());
     emit lutChanged();
     const QString lutAmount = QStringLiteral("lut.amount");
     if (const auto answer = engine_->valueForSetting(keyText(lutAmount)))

@@ -634,8 +634,8 @@ private:
     QString lutImportFailure_;
     // The camera failure the status poll last put in the error line, so it is put there once.
     QString shownCameraFailure_;
-    std::string shownWriteError_; // the settings store's failure last told to the user, as it words it
-    std::string shownRefusal_;    // what the settings store last refused, as it words it
+    text::Message shownWriteError_; // the settings store's failure last told to the user, as it words it
+    text::Message shownRefusal_;    // what the settings store last refused, as it words it
 
     QHash<QString, double> values_;
     bool compare_ = false;
@@ -905,7 +905,7 @@ private:
     void lookReplacedByStyle();
     // A failed LUT import is said until the user closes it or a later import or an applied style
     // makes it untrue.
-    void failLUTImport(const std::string& reason);
+    void failLUTImport(const text::Message& reason);
     void forgetLUTImportFailure();
     std::string autoUndoKey() const;
 

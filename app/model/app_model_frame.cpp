@@ -127,7 +127,7 @@ void AppModel::saveSnapshot() {
         emit isSavingSnapshotChanged();
     }
     // The engine calls back on the thread that wrote the files; the model takes it on its own.
-    engine_->saveSnapshotToDirectory(folder, [self](std::optional<std::string> base, std::string error) {
+    engine_->saveSnapshotToDirectory(folder, [self](std::optional<std::string> base, text::Message error) {
         post(self, [base = std::move(base), error = std::move(error)](AppModel& model) {
             if (model.isSavingSnapshot_) {
                 model.isSavingSnapshot_ = false;
@@ -137,7 +137,7 @@ void AppModel::saveSnapshot() {
                 model.snapshotMessage_ = tr("Кадр сохранён: %1-*.png").arg(QString::fromStdString(*base));
                 emit model.snapshotMessageChanged();
             } else {
-                model.setErrorMessage(tr("Кадр не сохранён: %1").arg(engineText(error)));
+                model.setErrorMessage(tr("Кадр не сохранён: %1").arg(messageText(error)));
             }
         });
     });

@@ -100,7 +100,7 @@ void AppModel::deleteLook(const app::MakeupLook& look) {
 
 void AppModel::storeLooks() {
     const app::MakeupLookLibrary::SaveResult result = lookLibrary_.save(myLooks_);
-    if (!result) setErrorMessage(tr("Образ не сохранён: %1").arg(engineText(result.error)));
+    if (!result) setErrorMessage(tr("Образ не сохранён: %1").arg(messageText(result.error)));
     emit storedSettingsChanged();
 }
 

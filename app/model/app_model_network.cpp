@@ -128,7 +128,7 @@ void AppModel::setInputLUT(const QString& file, const QVariant& gamma) {
     if (auto refused = engine_->setInputLUTFile(file.toStdString(), sent)) {
         engine_->setInputLUTFile({}, sent);
         inputLUTFile_.clear();
-        inputLUTNotice_ = engineText(*refused);
+        inputLUTNotice_ = messageText(*refused);
         setErrorMessage(*inputLUTNotice_);
         emit inputLUTChanged();
         return;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kTextureFile = 5;   // TextureSource: the user's picture or video
 constexpr int kTextureScreen = 0; // TextureBlend: screen
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString qString(const std::string& value) { return QString::fromStdString(value); }
 
 // An import and the list made after it; no list when a later listing was asked meanwhile.
 struct ListedImport {
@@ -50,17 +50,17 @@ fs::path AppModel::localPath(const QString& file) {
 // ---- the list ----
 
 QVariantMap AppModel::styleEntry(const app::SavedStyle& style) {
-    return {{QStringLiteral("url"), text(style.url.string())},
-            {QStringLiteral("name"), text(style.name)},
+    return {{QStringLiteral("url"), qString(style.url.string())},
+            {QStringLiteral("name"), qString(style.name)},
             // A user's style is shown by the name it was given; only the library's own name for a
             // style without one is translated.
             {QStringLiteral("title"),
              style.isStandard ? QCoreApplication::translate("StandardStyle", style.name.c_str())
              : style.name == app::kUntitledStyleName
                  ? QCoreApplication::translate("StyleLibrary", app::kUntitledStyleName)
-                 : text(style.name)},
+                 : qString(style.name)},
             {QStringLiteral("isStandard"), style.isStandard},
-            {QStringLiteral("preferenceID"), text(style.preferenceID())}};
+            {QStringLiteral("preferenceID"), qString(style.preferenceID())}};
 }
 
 std::optional<app::SavedStyle> AppModel::styleOf(const QVariant& entry) const {
@@ -99,7 +99,7 @@ QVariant AppModel::appliedStyleEntry() const {
 QStringList AppModel::favoriteStyleIDs() const {
     QStringList ids;
     for (const std::string& id : favoriteStyles_.ids())
-        ids << text(id);
+        ids << qString(id);
     return ids;
 }
 
@@ -170,7 +170,7 @@ void AppModel::setImported(const QString& style, const QString& lut) {
 }
 
 void AppModel::announceExport(const fs::path& file) {
-    exportMessage_ = tr("Файл сохранён: %1").arg(text(file.string()));
+    exportMessage_ = tr("Файл сохранён: %1").arg(qString(file.string()));
     emit exportMessageChanged();
 }
 
@@ -229,15 +229,15 @@ void AppModel::toggle(const app::SavedStyle& style) {
 void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     const platform::ReadResult read = app::StyleLibrary::readTextFile(style.url, app::kMaxStyleFileBytes);
     if (!read.ok) {
-        setErrorMessage(tr("Стиль не открылся: %1").arg(engineText(read.error)));
+        setErrorMessage(tr("Стиль не открылся: %1").arg(messageText(read.error)));
         return;
     }
     // A chain of applied styles keeps the look from before the first one.
     std::optional<app::StyleBefore> snapshot = styleBefore_;
     if (!snapshot && engine_) snapshot = currentStyleBefore();
     if (engine_) {
-        if (const std::optional<std::string> refused = engine_->applyStyleJSON(read.bytes)) {
-            setErrorMessage(engineText(*refused));
+        if (const auto refused = engine_->applyStyleJSON(read.bytes)) {
+            setErrorMessage(messageText(*refused));
             return;
         }
     }
@@ -297,7 +297,7 @@ void AppModel::applyLook(const QLStyleLook& look) {
         std::error_code ec;
         const fs::path file = library_.textureDirectory() / look.textureFile;
         if (app::StyleLibrary::isTextureName(look.textureFile) && fs::is_regular_file(file, ec)) {
-            setLookTexture(kTextureFile, text(file.string()));
+            setLookTexture(kTextureFile, qString(file.string()));
         } else {
             setLookTexture(0, textureFile_);
             setErrorMessage(tr("Файл текстуры этого стиля не найден."));
@@ -317,8 +317,8 @@ void AppModel::turnStyleOff() {
     }
     const app::StyleBefore before = *styleBefore_;
     if (engine_) {
-        if (const std::optional<std::string> refused = engine_->applyStyleJSON(before.json)) {
-            setErrorMessage(engineText(*refused));
+        if (const auto refused = engine_->applyStyleJSON(before.json)) {
+            setErrorMessage(messageText(*refused));
             return;
         }
     }
@@ -332,7 +332,7 @@ void AppModel::turnStyleOff() {
     // The snapshot's JSON names no texture file: the file texture comes back from its own fields.
     setTextureAmount(before.textureAmount);
     const int source = before.textureSource >= 1 && before.textureSource <= 9 ? before.textureSource : 0;
-    setLookTexture(source, before.textureFile ? text(*before.textureFile) : QString());
+    setLookTexture(source, before.textureFile ? qString(*before.textureFile) : QString());
 }
 
 void AppModel::resetStyle() {
@@ -362,9 +362,8 @@ void AppModel::startStandardStyle() {
 
 void AppModel::saveStyle(const QString& name) {
     if (!engine_) return;
-    if (const std::optional<std::string> problem =
-            app::StyleLibrary::nameProblem(name.trimmed().toStdString())) {
-        setErrorMessage(tr("Стиль не сохранён: %1").arg(engineText(*problem)));
+    if (const auto problem = app::StyleLibrary::nameProblem(name.trimmed().toStdString())) {
+        setErrorMessage(tr("Стиль не сохранён: %1").arg(messageText(*problem)));
         return;
     }
     const std::string createdAt =
@@ -375,7 +374,7 @@ void AppModel::saveStyle(const QString& name) {
         const app::LibraryResult<std::string> stored =
             library_.storeTextureFile(file, file.extension().string().substr(file.has_extension() ? 1 : 0));
         if (!stored) {
-            setErrorMessage(tr("Стиль не сохранён: %1").arg(engineText(stored.error)));
+            setErrorMessage(tr("Стиль не сохранён: %1").arg(messageText(stored.error)));
             return;
         }
         textureName = stored.value;
@@ -383,7 +382,7 @@ void AppModel::saveStyle(const QString& name) {
     const std::string json = engine_->styleJSONWithName(name.trimmed().toStdString(), createdAt, textureName);
     const app::LibraryResult<fs::path> saved = library_.save(json);
     if (!saved) {
-        setErrorMessage(tr("Стиль не сохранён: %1").arg(engineText(saved.error)));
+        setErrorMessage(tr("Стиль не сохранён: %1").arg(messageText(saved.error)));
         return;
     }
     // Marked at once; the list that follows gives it the name it lists it by.
@@ -402,7 +401,7 @@ void AppModel::rename(const app::SavedStyle& style, const QString& name) {
     if (style.isStandard) return;
     const app::LibraryStatus renamed = library_.rename(style, name.trimmed().toStdString());
     if (!renamed) {
-        setErrorMessage(tr("Не удалось переименовать: %1").arg(engineText(renamed.error)));
+        setErrorMessage(tr("Не удалось переименовать: %1").arg(messageText(renamed.error)));
         return;
     }
     // The applied style stays marked: the list gives it its new name.
@@ -423,7 +422,7 @@ void AppModel::remove(const app::SavedStyle& style) {
             textureName = look->textureFile;
     const app::LibraryStatus removed = library_.remove(style);
     if (!removed) {
-        setErrorMessage(tr("Не удалось удалить: %1").arg(engineText(removed.error)));
+        setErrorMessage(tr("Не удалось удалить: %1").arg(messageText(removed.error)));
         return;
     }
     favoriteStyles_.remove(style.preferenceID());
@@ -475,15 +474,15 @@ void AppModel::importStyle(const QString& file) {
                 model.publishStyles(std::move(*done.listed));
             const app::LibraryResult<app::StyleImport>& imported = done.imported;
             if (!imported) {
-                model.setErrorMessage(tr("Не удалось импортировать: %1").arg(engineText(imported.error)));
+                model.setErrorMessage(tr("Не удалось импортировать: %1").arg(messageText(imported.error)));
                 return;
             }
-            model.setImported(text(imported.value.url.string()), {});
+            model.setImported(qString(imported.value.url.string()), {});
             if (imported.value.warnings.empty()) return;
             QStringList parts;
-            for (const std::string& warning : imported.value.warnings) {
-                platform::log(platform::LogLevel::Warning, "styles", warning);
-                parts << engineText(warning);
+            for (const text::Message& warning : imported.value.warnings) {
+                platform::log(platform::LogLevel::Warning, "styles", warning.logText());
+                parts << messageText(warning);
             }
             model.setErrorMessage(
                 tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
@@ -498,14 +497,14 @@ void AppModel::exportStyle(const QVariant& entry, const QString& file) {
         [style = *style, target](const app::StyleLibrary& library) { return library.exportFile(style, target); },
         [target](AppModel& model, const app::LibraryStatus& exported) {
             if (!exported)
-                model.setErrorMessage(tr("Не удалось экспортировать: %1").arg(engineText(exported.error)));
+                model.setErrorMessage(tr("Не удалось экспортировать: %1").arg(messageText(exported.error)));
             else
                 model.announceExport(target);
         });
 }
 
 QString AppModel::openDroppedFile(const QString& file) {
-    const QString suffix = QFileInfo(text(localPath(file).string())).suffix();
+    const QString suffix = QFileInfo(qString(localPath(file).string())).suffix();
     const QString styles = QStringLiteral("styles");
     if (suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
         importStyle(file);
@@ -519,13 +518,13 @@ QString AppModel::openDroppedFile(const QString& file) {
 // ---- the output LUT ----
 
 QString AppModel::lutTitle() const {
-    return lutFile_.isEmpty() ? QString() : text(app::StyleLibrary::lutTitle(lutFile_.toStdString()));
+    return lutFile_.isEmpty() ? QString() : qString(app::StyleLibrary::lutTitle(lutFile_.toStdString()));
 }
 
 QString AppModel::protectedLUTTitle() const {
     if (lutFile_.isEmpty()) return {};
     const std::optional<std::string> title = QLStyleFile::protectedLUTTitleForFile(lutFile_.toStdString());
-    return title ? text(*title) : QString();
+    return title ? qString(*title) : QString();
 }
 
 int AppModel::lutMaximumAmount() const {
@@ -558,17 +557,16 @@ bool AppModel::importLUT(const QString& file) {
     }
     forgetLUTImportFailure();
     stopSkinStage();
-    if (const std::optional<std::string> problem = engine_->setLUTFile(stored.value))
-        setErrorMessage(engineText(*problem));
+    if (const auto problem = engine_->setLUTFile(stored.value)) setErrorMessage(messageText(*problem));
     setAppliedStyle(std::nullopt);
     refreshValues();
     saveCurrentStyle();
-    setImported({}, text(stored.value));
+    setImported({}, qString(stored.value));
     return true;
 }
 
-void AppModel::failLUTImport(const std::string& reason) {
-    lutImportFailure_ = tr("LUT не импортирован: %1").arg(engineText(reason));
+void AppModel::failLUTImport(const text::Message& reason) {
+    lutImportFailure_ = tr("LUT не импортирован: %1").arg(messageText(reason));
     setErrorMessage(lutImportFailure_);
 }
 
@@ -595,8 +593,8 @@ void AppModel::exportLUT(const QVariant& entry, const QString& file) {
 
 void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::path& file) {
     if (!engine_) return;
-    const auto fail = [this](const std::string& reason) {
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(engineText(reason)));
+    const auto fail = [this](const text::Message& reason) {
+        setErrorMessage(tr("Не удалось экспортировать: %1").arg(messageText(reason)));
     };
     std::string json;
     if (style) {

@@ -246,8 +246,8 @@ void AppModel::pushTexture() {
 }
 
 void AppModel::refreshTextureStatus() {
-    const std::optional<std::string> notice = engine_->textureNotice();
-    live_.set(&LiveStatus::textureNotice_, engineText(notice), &LiveStatus::textureNoticeChanged);
+    live_.set(&LiveStatus::textureNotice_, messageText(engine_->textureNotice()),
+              &LiveStatus::textureNoticeChanged);
     live_.set(&LiveStatus::textureIsVideo_, engine_->textureIsVideo(), &LiveStatus::textureIsVideoChanged);
 }
 

@@ -17,7 +17,7 @@ namespace {
 // The picture at `file` scaled down to fit the section's box; a null image when it does not open.
 // The same checked reader as the transfer's: bounded memory and time whatever the file holds.
 QImage readScaledPicture(const fs::path& file) {
-    std::string error;
+    text::Message error;
     const std::optional<platform::CheckedPicture> picture = platform::openPicture(file, error);
     if (!picture) return {};
     const int sizes[] = {

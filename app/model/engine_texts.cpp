@@ -1,8 +1,6 @@
 #include "app/model/engine_texts.h"
 
-#include "app/library/style_library.h"
 #include "app/network/video_monitor_format.h"
-#include "core/style/style_json.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -31,24 +29,18 @@ constexpr const char* kLibraryContext = "StyleLibrary";
     QT_TRANSLATE_NOOP("Engine", "Размытие движения готовится…"),
     QT_TRANSLATE_NOOP("Engine", "Размытие движения недоступно на этом компьютере"),
     QT_TRANSLATE_NOOP("Engine", "Не удалось выделить кадры для размытия движения"),
-    QT_TRANSLATE_NOOP("Engine", "Некорректное имя входного LUT"),
-    QT_TRANSLATE_NOOP("Engine", "Входной LUT не найден"),
-    QT_TRANSLATE_NOOP("Engine", "Не удалось загрузить входной LUT"),
     QT_TRANSLATE_NOOP("Engine", "не указана"),
     // The pixel types of the format text.
     QT_TRANSLATE_NOOP("Engine", "NV12 · 8 бит"),
     QT_TRANSLATE_NOOP("Engine", "NV12 · 8 бит · полный диапазон"),
     QT_TRANSLATE_NOOP("Engine", "P010 · 10 бит"),
     QT_TRANSLATE_NOOP("Engine", "P010 · 10 бит · полный диапазон"),
-    QT_TRANSLATE_NOOP("Engine", "PNG не записался"),
     QT_TRANSLATE_NOOP("Engine", "Модель точек лица не найдена в приложении"),
     QT_TRANSLATE_NOOP("Engine", "Модель сегментации не найдена в приложении"),
     QT_TRANSLATE_NOOP("Engine", "Модель сегментации человека не найдена в приложении"),
     QT_TRANSLATE_NOOP("Engine", "нет анализа кадра"),
     // The texture's picture that did not open: this is the reason the lead "Картинка не открылась: %1"
     // then gives, and a reader's refusal gives its own.
-    QT_TRANSLATE_NOOP("Engine", "файла нет или формат не подходит."),
-    QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео."),
     // Automatic correction: its summary's fixed parts, the muted channels, the variants' captions.
     QT_TRANSLATE_NOOP("Engine", "нет кадров с камеры"),
     QT_TRANSLATE_NOOP("Engine", "баланс белого не менял: мало нейтральных цветов"),
@@ -81,8 +73,6 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Глубина недоступна: %1"),
     QT_TRANSLATE_NOOP("Engine", "24 кадра без размытия: %1"),
     QT_TRANSLATE_NOOP("Engine", "24 кадра · затвор %1° · размытие сила %2"),
-    QT_TRANSLATE_NOOP("Engine", "LUT «%1» не читается: %2"),
-    QT_TRANSLATE_NOOP("Engine", "LUT «%1» не найден"),
     QT_TRANSLATE_NOOP("Engine", "PipeWire недоступен: камера «%1» появится, когда он запустится"),
     QT_TRANSLATE_NOOP("Engine", "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, "
                                 "«%1» не увидят"),
@@ -91,8 +81,6 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
     // A snapshot set that could not be written, with the system's reason.
-    QT_TRANSLATE_NOOP("Engine", "PNG не записался: %1"),
-    QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: %1"),
     // The lines of style transfer's summary: signed slider values, hues in degrees and amounts, lists
     // of channel names joined by ", ".
     QT_TRANSLATE_NOOP("Engine", "тон: контраст %1, света %2, тени %3, чёрные %4"),
@@ -133,28 +121,6 @@ struct WrittenInEnglish {
     const char* shown;
 };
 constexpr WrittenInEnglish kWrittenInEnglish[] = {
-    // The file layer (platform/files): the action, the file and the system's reason.
-    {"Could not create a temporary file for \u201c%1\u201d: %2.",
-     QT_TRANSLATE_NOOP("Engine", "Не удалось создать временный файл для «%1»: %2.")},
-    {"Could not create the folder \u201c%1\u201d: %2.",
-     QT_TRANSLATE_NOOP("Engine", "Не удалось создать папку «%1»: %2.")},
-    {"Could not create the Trash folder \u201c%1\u201d: %2.",
-     QT_TRANSLATE_NOOP("Engine", "Не удалось создать папку Корзины «%1»: %2.")},
-    {"Could not create the Trash record \u201c%1\u201d: %2.",
-     QT_TRANSLATE_NOOP("Engine", "Не удалось создать запись Корзины «%1»: %2.")},
-    {"Could not write the Trash record \u201c%1\u201d: %2.",
-     QT_TRANSLATE_NOOP("Engine", "Не удалось записать запись Корзины «%1»: %2.")},
-    {"Could not move to the Trash \u201c%1\u201d: %2.",
-     QT_TRANSLATE_NOOP("Engine", "Не удалось переместить в Корзину «%1»: %2.")},
-    {"Could not read the size of \u201c%1\u201d: %2.",
-     QT_TRANSLATE_NOOP("Engine", "Не удалось узнать размер «%1»: %2.")},
-    {"Could not create \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось создать «%1»: %2.")},
-    {"Could not open \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось открыть «%1»: %2.")},
-    {"Could not read \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось прочитать «%1»: %2.")},
-    {"Could not write \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось записать «%1»: %2.")},
-    {"Could not replace \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось заменить «%1»: %2.")},
-    {"Could not copy to a file without a name.",
-     QT_TRANSLATE_NOOP("Engine", "Нельзя скопировать в файл без имени.")},
     // The perception models and a picture's colour profile (engine), after the status line's lead.
     {"the person segmentation network does not take an RGB picture",
      QT_TRANSLATE_NOOP("Engine", "сеть сегментации человека не принимает RGB-картинку")},
@@ -181,165 +147,6 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"no sRGB profile", QT_TRANSLATE_NOOP("Engine", "нет профиля sRGB")},
     {"the colour profile gives no conversion to sRGB",
      QT_TRANSLATE_NOOP("Engine", "цветовой профиль не даёт перевода в sRGB")},
-    // The preferences' store (platform/defaults).
-    {"The preferences could not be saved in \u201c%1\u201d. %2",
-     QT_TRANSLATE_NOOP("Engine", "не удалось записать их в «%1». %2")},
-    {"The preferences file \u201c%1\u201d could not be used (%2); it was kept as \u201c%3\u201d and the "
-     "preferences start empty.",
-     QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.")},
-    {"The preferences file \u201c%1\u201d could not be used (%2) nor moved aside (%3); preferences stay in "
-     "memory and are not saved.",
-     QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и "
-                                 "не сохраняются.")},
-    {"The preferences file \u201c%1\u201d could not be used (%2) nor moved aside; preferences stay in memory "
-     "and are not saved.",
-     QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не "
-                                 "сохраняются.")},
-    {"The preferences file \u201c%1\u201d could not be read, so it is left as it is and the preferences "
-     "are not saved. %2",
-     QT_TRANSLATE_NOOP("Engine", "файл «%1» не прочитан, поэтому он оставлен как есть и настройки не "
-                                 "сохраняются. %2")},
-    {"A preference was not stored: its key is not UTF-8 text.",
-     QT_TRANSLATE_NOOP("Engine", "настройка не сохранена: её имя — не текст в UTF-8.")},
-    {"The preference \u201c%1\u201d was not stored: the preferences file would be %2.",
-     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: файл настроек стал бы %2.")},
-    {"The preference \u201c%1\u201d was not stored: the preferences file would hold %2.",
-     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: в файле настроек стало бы %2.")},
-    {"The preference \u201c%1\u201d was not stored: it would take the room kept for the application's own "
-     "settings.",
-     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: она заняла бы место, оставленное для "
-                                 "собственных настроек приложения.")},
-    {"The preference \u201c%1\u201d was not stored: it is %2.",
-     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: её значение не годится (%2).")},
-    {"written again it would be larger than %1 MiB",
-     QT_TRANSLATE_NOOP("Engine", "записанный заново, он был бы больше %1 МиБ")},
-    {"it is larger than %1 MiB", QT_TRANSLATE_NOOP("Engine", "он больше %1 МиБ")},
-    {"it is nested deeper than %1 levels",
-     QT_TRANSLATE_NOOP("Engine", "вложенность в нём глубже %1 уровней")},
-    {"it holds more than %1 values", QT_TRANSLATE_NOOP("Engine", "в нём больше %1 значений")},
-    {"it leaves no room for the application's own settings",
-     QT_TRANSLATE_NOOP("Engine", "в нём не остаётся места для собственных настроек приложения")},
-    {"it is not valid JSON", QT_TRANSLATE_NOOP("Engine", "это не JSON")},
-    {"it does not hold a dictionary", QT_TRANSLATE_NOOP("Engine", "в нём нет словаря")},
-    {"larger than %1 MiB", QT_TRANSLATE_NOOP("Engine", "больше %1 МиБ")},
-    {"more than %1 values", QT_TRANSLATE_NOOP("Engine", "больше %1 значений")},
-    // The makeup looks' file (app/library).
-    {"\u201c%1\u201d could not be read and is not overwritten.",
-     QT_TRANSLATE_NOOP("Engine", "«%1» не прочитался, он не перезаписывается.")},
-    {"The makeup looks would take more than %1 MiB in \u201c%2\u201d.",
-     QT_TRANSLATE_NOOP("Engine", "Образы макияжа заняли бы в «%2» больше %1 МиБ.")},
-    // The style library's reader and stores.
-    {"\u201c%1\u201d is not a regular file and was not read.",
-     QT_TRANSLATE_NOOP("Engine", "«%1» — не обычный файл, он не прочитан.")},
-    {"\u201c%1\u201d is larger than %2 and was not read.",
-     QT_TRANSLATE_NOOP("Engine", "«%1» больше %2, он не прочитан.")},
-    {"The LUT is larger than %1, more than the engine reads, and was not stored.",
-     QT_TRANSLATE_NOOP("Engine", "LUT больше %1, столько обработка не читает; он не сохранён.")},
-    {"\u201c%1\u201d is not UTF-8 text.", QT_TRANSLATE_NOOP("Engine", "«%1» — не текст в UTF-8.")},
-    {"The written style would be larger than %1, more than the library reads, and was not written.",
-     QT_TRANSLATE_NOOP("Engine",
-                       "Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.")},
-    {"The name is longer than %1 bytes.", QT_TRANSLATE_NOOP("Engine", "Название длиннее %1 байт.")},
-    {"%1 MiB", QT_TRANSLATE_NOOP("Engine", "%1 МиБ")},
-    {"The texture extension \u201c%1\u201d cannot be part of a file name.",
-     QT_TRANSLATE_NOOP("Engine", "Расширение текстуры «%1» не может быть частью имени файла.")},
-    // What a style import leaves out.
-    {"texture: the embedded picture is larger than 32 MiB and was left out",
-     QT_TRANSLATE_NOOP("Engine", "текстура: встроенная картинка больше 32 МиБ и не взята")},
-    {"texture: the embedded picture is not valid base64 and was left out",
-     QT_TRANSLATE_NOOP("Engine", "текстура: встроенная картинка — не корректный base64, она не взята")},
-    {"texture: the name \u201c%1\u201d is not a usable picture file name; the picture was left out",
-     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» не годится как имя файла картинки, картинка не взята")},
-    {"texture: the embedded data of \u201c%1\u201d is not a usable PNG or JPEG picture (%2) and was left out",
-     QT_TRANSLATE_NOOP("Engine", "текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), "
-                                 "они не взяты")},
-    {"texture: \u201c%1\u201d is not a regular file; the texture was left out",
-     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» — не обычный файл, текстура не взята")},
-    {"texture: the name \u201c%1\u201d is not a usable picture or video file name; the texture was left out",
-     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» не годится как имя файла картинки или видео, текстура не "
-                                 "взята")},
-    {"texture: \u201c%1\u201d is neither embedded nor beside the style; the texture was left out",
-     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята")},
-    {"texture: %1; the texture was left out", QT_TRANSLATE_NOOP("Engine", "текстура: %1 Текстура не взята.")},
-    {"lut: the name \u201c%1\u201d is not a usable .cube file name; the LUT was left out",
-     QT_TRANSLATE_NOOP("Engine", "LUT: «%1» не годится как имя файла .cube, LUT не взят")},
-    {"lut: \u201c%1\u201d is neither embedded nor beside the style; the LUT was left out",
-     QT_TRANSLATE_NOOP("Engine", "LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят")},
-    {"lut: %1; the LUT was left out", QT_TRANSLATE_NOOP("Engine", "LUT: %1 LUT не взят.")},
-    {"lut: %1 The LUT was left out", QT_TRANSLATE_NOOP("Engine", "LUT: %1 LUT не взят.")},
-    // The picture reader (platform/picture): why a picture was refused.
-    {"the picture has %1 \u00d7 %2 pixels, more than the %3 million a picture may have",
-     QT_TRANSLATE_NOOP("Engine", "в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки")},
-    {"the picture has %1 \u00d7 %2 pixels, more than the %3 million an interlaced PNG may have",
-     QT_TRANSLATE_NOOP("Engine",
-                       "в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG")},
-    {"the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time",
-     QT_TRANSLATE_NOOP("Engine",
-                       "в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться")},
-    {"the PNG is wider or taller than %1 pixels",
-     QT_TRANSLATE_NOOP("Engine", "PNG шире или выше %1 пикселей")},
-    {"the PNG picture is damaged or of a kind this reader does not decode (%1)",
-     QT_TRANSLATE_NOOP("Engine", "картинка PNG повреждена или такого вида, который здесь не читается (%1)")},
-    {"the PNG picture is damaged or cut short (%1)",
-     QT_TRANSLATE_NOOP("Engine", "картинка PNG повреждена или обрезана (%1)")},
-    {"the JPEG has %1-bit samples; only 8-bit JPEG pictures are read",
-     QT_TRANSLATE_NOOP("Engine", "в JPEG %1-битные отсчёты, читаются только 8-битные JPEG")},
-    {"the JPEG picture is damaged or of a kind this reader does not decode (%1)",
-     QT_TRANSLATE_NOOP("Engine", "картинка JPEG повреждена или такого вида, который здесь не читается (%1)")},
-    {"the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed",
-     QT_TRANSLATE_NOOP("Engine",
-                       "JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ")},
-    {"the picture has too many scans", QT_TRANSLATE_NOOP("Engine", "в картинке слишком много проходов")},
-    {"the JPEG picture is cut short", QT_TRANSLATE_NOOP("Engine", "картинка JPEG обрезана")},
-    {"the picture is too large", QT_TRANSLATE_NOOP("Engine", "картинка слишком большая")},
-    {"the file is not a PNG or JPEG picture", QT_TRANSLATE_NOOP("Engine", "файл — не картинка PNG или JPEG")},
-    {"the file cannot be read", QT_TRANSLATE_NOOP("Engine", "файл не читается")},
-    {"the file is empty", QT_TRANSLATE_NOOP("Engine", "файл пустой")},
-    {"the file is too large for a picture", QT_TRANSLATE_NOOP("Engine", "файл слишком большой для картинки")},
-    {"the picture breaks the reader's limits",
-     QT_TRANSLATE_NOOP("Engine", "картинка выходит за пределы, которые здесь читаются")},
-    {"the picture does not decode", QT_TRANSLATE_NOOP("Engine", "картинка не раскодируется")},
-    // The style reader (core/style): the file, then each member it could not take, by its path.
-    {"not valid JSON", QT_TRANSLATE_NOOP("Engine", "это не JSON")},
-    {"a style file must be a JSON object",
-     QT_TRANSLATE_NOOP("Engine", "файл стиля должен быть объектом JSON")},
-    {"not a style file: \"format\" must be \"quillet.style\"",
-     QT_TRANSLATE_NOOP("Engine", "это не файл стиля: «format» должен быть «quillet.style»")},
-    {"written by a newer version (%1); unknown fields are kept but not used",
-     QT_TRANSLATE_NOOP("Engine", "записан более новой версией (%1): незнакомые поля сохранены, но не "
-                                 "используются")},
-    {"source.type: unknown value \"%1\", using \"manual\"",
-     QT_TRANSLATE_NOOP("Engine", "source.type: незнакомое значение «%1», взято «manual»")},
-    {"params: missing, using default values",
-     QT_TRANSLATE_NOOP("Engine", "params: нет, взяты значения по умолчанию")},
-    {"%1: expected an object, ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидался объект, пропущено")},
-    {"%1: expected true or false, ignored",
-     QT_TRANSLATE_NOOP("Engine", "%1: ожидалось true или false, пропущено")},
-    {"%1: expected text, ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидался текст, пропущено")},
-    {"%1: expected a number, ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидалось число, пропущено")},
-    {"%1: value is not a usable number, ignored",
-     QT_TRANSLATE_NOOP("Engine", "%1: число не годится, пропущено")},
-    {"%1: expected [r, g, b], ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидалось [r, g, b], пропущено")},
-    {"%1: out of range, clamped", QT_TRANSLATE_NOOP("Engine", "%1: вне диапазона, приведено к границе")},
-    {"%1: %2 is outside [%3, %4], set to %5",
-     QT_TRANSLATE_NOOP("Engine", "%1: %2 вне [%3, %4], установлено %5")},
-    {"%1: longer than %2 bytes", QT_TRANSLATE_NOOP("Engine", "%1: длиннее %2 байт")},
-    // The .cube reader (core/lut), behind the engine's and the library's own lead.
-    {"a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported",
-     QT_TRANSLATE_NOOP("Engine", "это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)")},
-    {"no LUT_3D_SIZE: not a 3D .cube", QT_TRANSLATE_NOOP("Engine", "нет LUT_3D_SIZE: это не 3D .cube")},
-    {"LUT_3D_SIZE %1 needs %2 values, the file has %3",
-     QT_TRANSLATE_NOOP("Engine", "LUT_3D_SIZE %1 требует %2 значений, в файле %3")},
-    {"DOMAIN_MAX must be above DOMAIN_MIN",
-     QT_TRANSLATE_NOOP("Engine", "DOMAIN_MAX должен быть больше DOMAIN_MIN")},
-    {"LUT_3D_SIZE must be a whole number from 2 to 65",
-     QT_TRANSLATE_NOOP("Engine", "LUT_3D_SIZE должен быть целым числом от 2 до 65")},
-    {"DOMAIN_MIN needs three numbers", QT_TRANSLATE_NOOP("Engine", "DOMAIN_MIN требует трёх чисел")},
-    {"DOMAIN_MAX needs three numbers", QT_TRANSLATE_NOOP("Engine", "DOMAIN_MAX требует трёх чисел")},
-    {"expected three numbers", QT_TRANSLATE_NOOP("Engine", "ожидались три числа")},
-    {"values before LUT_3D_SIZE", QT_TRANSLATE_NOOP("Engine", "значения до LUT_3D_SIZE")},
-    {"more values than LUT_3D_SIZE\u00b3", QT_TRANSLATE_NOOP("Engine", "значений больше, чем LUT_3D_SIZE³")},
-    {"line %1: %2", QT_TRANSLATE_NOOP("Engine", "строка %1: %2")},
 };
 
 // The system's reasons (strerror) that file operations end with, as the C library words them in this
@@ -407,8 +214,6 @@ const std::vector<Template>& templates() {
         };
         for (const char* source : kTemplates)
             add(kContext, source, source);
-        add(kLibraryContext, app::kNotALUTText, app::kNotALUTText);
-        add(kLibraryContext, "style has too many members (more than %1)", app::kTooManyMembersText);
         for (const WrittenInEnglish& known : kWrittenInEnglish)
             add(kContext, known.written, known.shown);
         return list;
@@ -484,6 +289,56 @@ QString engineText(const std::string& text) {
 }
 
 QString engineText(const std::optional<std::string>& text) { return text ? engineText(*text) : QString(); }
+
+namespace {
+
+QString osErrorText(int code) {
+    for (const SystemReason& reason : kSystemReasons)
+        if (reason.code == code) return QCoreApplication::translate(kContext, reason.shown);
+    return QString::fromStdString(text::englishOsError(code));
+}
+
+} // namespace
+
+QString messageText(const text::Message& message) {
+    if (message.empty()) return {};
+    QStringList parts;
+    for (const text::Argument& part : message.arguments()) {
+        switch (part.kind) {
+        case text::Argument::Kind::Message:
+            parts << messageText(part.messages.front());
+            break;
+        case text::Argument::Kind::List: {
+            QStringList items;
+            for (const text::Message& item : part.messages)
+                items << messageText(item);
+            parts << items.join(QString::fromStdString(part.text));
+            break;
+        }
+        case text::Argument::Kind::OsError:
+            parts << osErrorText(part.code);
+            break;
+        default:
+            parts << QString::fromStdString(part.text);
+        }
+    }
+    // One pass, so a part that holds a "%2" of its own stays as it is.
+    const QString translated = QCoreApplication::translate(message.context(), message.source());
+    QString result;
+    qsizetype from = 0;
+    for (auto slot = placeholder().globalMatch(translated); slot.hasNext();) {
+        const QRegularExpressionMatch at = slot.next();
+        const int index = at.captured(1).toInt();
+        result += translated.mid(from, at.capturedStart() - from);
+        result += index >= 1 && index <= parts.size() ? parts[index - 1] : at.captured();
+        from = at.capturedEnd();
+    }
+    return result + translated.mid(from);
+}
+
+QString messageText(const std::optional<text::Message>& message) {
+    return message ? messageText(*message) : QString();
+}
 
 QString captionText(const network::VideoMonitorFormat& format) {
     return QString::fromStdString(format.caption(

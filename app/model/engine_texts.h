@@ -3,6 +3,8 @@
 // engineText, in the interface's language.
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,6 +25,13 @@ struct VideoMonitorFormat;
 QString engineText(const std::string& text);
 // A null QString for none.
 QString engineText(const std::optional<std::string>& text);
+
+// `message` in the interface's language: its source translated in its context, and its parts put in
+// their places: a nested message shown the same way, an OS error by its code in the interface's
+// wording (the C library's English for a code it has none for), and a name, a path or a number exactly
+// as given. A null QString for no message.
+QString messageText(const text::Message& message);
+QString messageText(const std::optional<text::Message>& message);
 
 // A network stream's format caption with its bit depth in the interface's language.
 QString captionText(const network::VideoMonitorFormat& format);

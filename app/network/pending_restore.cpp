@@ -17,12 +17,12 @@ bool PendingRestore::save(const std::filesystem::path& file, const PendingRestor
                                   {"attemptedStart", record.attemptedStart}})
             .toJson();
     if (auto made = platform::createDirectories(file.parent_path()); !made) {
-        if (error) *error = made.error;
+        if (error) *error = made.error.logText();
         return false;
     }
     auto written =
         platform::atomicWrite(file, std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!written && error) *error = written.error;
+    if (!written && error) *error = written.error.logText();
     return bool(written);
 }
 
@@ -30,7 +30,7 @@ std::optional<PendingRestore> PendingRestore::load(const std::filesystem::path& 
     const platform::ReadResult read = platform::readFile(file);
     if (read.missing) return std::nullopt;
     if (!read.ok) {
-        if (error) *error = read.error;
+        if (error) *error = read.error.logText();
         return std::nullopt;
     }
     const QJsonDocument document =

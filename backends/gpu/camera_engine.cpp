@@ -799,7 +799,7 @@ std::optional<std::string> QLCameraEngine::setSetting(const std::string& key, st
         // clamps to the key's range like any other value outside it.
         text = std::to_string(std::clamp<std::int64_t>(value, -1000000000, 1000000000));
     std::lock_guard guard(settingsMutex_);
-    std::vector<std::string> warnings; // dropped: the clamped value is what reads back
+    std::vector<tavrilo::text::Message> warnings; // dropped: the clamped value is what reads back
     if (auto failure = qlet::style::applyOverride(style_, correction_, key, text, warnings)) return failure;
     applyLutAmountCapLocked();
     rebuildUniformsLocked();
@@ -827,9 +827,9 @@ void QLCameraEngine::resetSettings() {
     });
 }
 
-std::optional<std::string> QLCameraEngine::applyStyleJSON(const std::string& json) {
+std::optional<tavrilo::text::Message> QLCameraEngine::applyStyleJSON(const std::string& json) {
     qlet::style::StyleLoadResult read = qlet::style::parseStyle(json);
-    if (!read.document) return read.error;
+    if (!read.document) return std::move(read.error);
     qlet::style::StyleDocument document = std::move(*read.document);
     std::string lutData = stripEmbeddedData(document);
     const std::string lut = document.params.lut ? document.params.lut->file : std::string();
@@ -841,7 +841,7 @@ std::optional<std::string> QLCameraEngine::applyStyleJSON(const std::string& jso
     return std::nullopt;
 }
 
-std::optional<std::string> QLCameraEngine::setLUTFile(const std::string& fileName) {
+std::optional<tavrilo::text::Message> QLCameraEngine::setLUTFile(const std::string& fileName) {
     changeLook(fileName, [&] {
         lutEmbeddedData_.clear();
         if (!fileName.empty()) {
@@ -866,7 +866,7 @@ std::optional<std::string> QLCameraEngine::lutFile() const {
     return style_.params.lut->file;
 }
 
-std::optional<std::string> QLCameraEngine::lutNotice() const {
+std::optional<tavrilo::text::Message> QLCameraEngine::lutNotice() const {
     std::lock_guard guard(settingsMutex_);
     return lutNotice_;
 }
@@ -920,8 +920,7 @@ void QLCameraEngine::changeLook(const std::string& lutFile, const std::function<
     }
     // Reading, parsing and the texture happen without the settings lock, so frames keep flowing,
     // graded by the look as it was until the new one is complete.
-    // The application translates the notices by their templates (app/model/engine_texts.cpp).
-    std::optional<std::string> notice;
+    std::optional<tavrilo::text::Message> notice;
     std::shared_ptr<gpu::Texture> texture;
     std::shared_ptr<const qlet::lut::CubeLut> table;
     std::int32_t size = 0;
@@ -933,10 +932,13 @@ void QLCameraEngine::changeLook(const std::string& lutFile, const std::function<
                 texture = textureForLUT(*table);
                 size = table->size;
             } else {
-                notice = "LUT «" + lutFile + "» не читается: " + parsed.error;
+                notice =
+                    tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "LUT «%1» не читается: %2"),
+                                                   tavrilo::text::name(lutFile), std::move(parsed.error));
             }
         } else {
-            notice = "LUT «" + lutFile + "» не найден";
+            notice = tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "LUT «%1» не найден"),
+                                                    tavrilo::text::name(lutFile));
         }
     }
     // The look, its uniforms and its LUT change together: a frame sees the old look or the new one.
@@ -987,7 +989,14 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::textureForLUT(gpu::Device& device,
     return texture;
 }
 
-std::optional<std::string> QLCameraEngine::setInputLUTFile(const std::string& fileName, double gamma) {
+namespace {
+tavrilo::text::Message kInputLUTNotLoaded() {
+    return tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Не удалось загрузить входной LUT"));
+}
+} // namespace
+
+std::optional<tavrilo::text::Message> QLCameraEngine::setInputLUTFile(const std::string& fileName,
+                                                                      double gamma) {
     std::lock_guard loadGuard(lutLoadMutex_);
     if (fileName.empty()) {
         std::lock_guard guard(settingsMutex_);
@@ -997,18 +1006,19 @@ std::optional<std::string> QLCameraEngine::setInputLUTFile(const std::string& fi
         return std::nullopt;
     }
     // The name and the folder are checked first, a built-in look's name included.
-    if (!usableFileName(fileName) || !lutDirectory()) return "Некорректное имя входного LUT";
+    if (!usableFileName(fileName) || !lutDirectory())
+        return tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Некорректное имя входного LUT"));
     std::optional<std::string> text = lutText(fileName);
-    if (!text) return "Входной LUT не найден";
+    if (!text) return tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Входной LUT не найден"));
     qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);
-    if (!parsed.lut) return parsed.error;
+    if (!parsed.lut) return std::move(parsed.error);
     auto texture = textureForLUT(*parsed.lut);
-    if (!texture) return "Не удалось загрузить входной LUT";
+    if (!texture) return kInputLUTNotLoaded();
     auto table = std::make_shared<const qlet::lut::CubeLut>(std::move(*parsed.lut));
     std::lock_guard guard(settingsMutex_);
     // Made while a graphics card took the frames over: made again on it.
     if (texture->deviceKind() != device()->kind()) texture = textureForLUT(*table);
-    if (!texture) return "Не удалось загрузить входной LUT";
+    if (!texture) return kInputLUTNotLoaded();
     inputLutTable_ = std::move(table);
     inputLutTexture_ = std::move(texture);
     inputLutFile_ = fileName;

@@ -30,6 +30,7 @@
 #include "platform/dispatch/serial_queue.h"
 #include "platform/publish/frame_server.h"
 #include "platform/system/system_status.h"
+#include "platform/text/message.h"
 #include "platform/video/capture.h"
 #include "qls_frame.h"
 #include "qls_pipeline.h"
@@ -253,18 +254,18 @@ public:
     std::optional<std::int64_t> valueForSetting(const std::string& key) const;
     void resetStyle();
     void resetSettings();
-    std::optional<std::string> applyStyleJSON(const std::string& json);
+    std::optional<tavrilo::text::Message> applyStyleJSON(const std::string& json);
     std::string styleJSONWithName(const std::string& name, const std::string& createdAt,
                                   const std::optional<std::string>& textureFile) const;
-    std::optional<std::string> setLUTFile(const std::string& fileName);
+    std::optional<tavrilo::text::Message> setLUTFile(const std::string& fileName);
     std::optional<std::string> lutFile() const;
-    std::optional<std::string> lutNotice() const;
-    std::optional<std::string> setInputLUTFile(const std::string& fileName, double gamma);
+    std::optional<tavrilo::text::Message> lutNotice() const;
+    std::optional<tavrilo::text::Message> setInputLUTFile(const std::string& fileName, double gamma);
     // The input LUT's table, shared with analyses that decode camera pixels; null without one.
     std::shared_ptr<const qlet::lut::CubeLut> inputLutTable() const;
     void setTextureSource(std::int64_t source, const std::optional<std::string>& file);
     // The texture layer's load problem, whether it plays a video, and a video from its start again.
-    std::optional<std::string> textureNotice() const { return textureLayer_->notice(); }
+    std::optional<tavrilo::text::Message> textureNotice() const { return textureLayer_->notice(); }
     bool textureIsVideo() const { return textureLayer_->isVideo(); }
     void restartTexture() { textureLayer_->restart(); }
     const std::shared_ptr<QLTextureLayer>& textureLayer() const { return textureLayer_; }
@@ -461,7 +462,8 @@ public:
     // ---- snapshots ----
     // Called once with the written base path (the folder and the time name, without suffix) or with
     // an error sentence.
-    using SnapshotCompletion = std::function<void(std::optional<std::string> basePath, std::string error)>;
+    using SnapshotCompletion =
+        std::function<void(std::optional<std::string> basePath, tavrilo::text::Message error)>;
     // Saves the next frame that gets an in-flight slot and completes as three PNG pictures (input,
     // output, mask) and a settings text in `directory`. A request not yet taken is merged into this
     // one: the folder is this one's, and both completions get its answer. A frame whose device work
@@ -612,7 +614,7 @@ private:
     std::shared_ptr<const qlet::lut::CubeLut> lutTable_; // the table lutTexture_ holds
     std::int32_t lutSize_ = 0;
     std::string lutLoadedFile_;
-    std::optional<std::string> lutNotice_;
+    std::optional<tavrilo::text::Message> lutNotice_;
     std::shared_ptr<tavrilo::gpu::Texture> inputLutTexture_;
     std::shared_ptr<const qlet::lut::CubeLut> inputLutTable_;
     std::string inputLutFile_;

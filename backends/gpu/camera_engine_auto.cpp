@@ -118,7 +118,7 @@ QLCameraEngine::variantsFor(const qlet::analysis::AutoResult& result,
         scene = correction_;
     }
     // Through the setting path's own rules; a refused value is simply not in the previews.
-    std::vector<std::string> warnings;
+    std::vector<tavrilo::text::Message> warnings;
     for (const auto& [key, value] : values)
         qlet::style::applyOverride(style, scene, key, std::to_string(value), warnings);
 

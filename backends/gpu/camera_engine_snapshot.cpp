@@ -20,7 +20,9 @@ constexpr const char* kPictureSuffixes[3] = {"-input.png", "-output.png", "-mask
 constexpr const char* kSettingsSuffix = "-settings.txt";
 constexpr std::string_view kSetSuffixes[4] = {kPictureSuffixes[0], kPictureSuffixes[1], kPictureSuffixes[2],
                                               kSettingsSuffix};
-constexpr const char* kNotWritten = "PNG не записался";
+tavrilo::text::Message notWritten() {
+    return tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "PNG не записался"));
+}
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
@@ -100,7 +102,7 @@ void QLCameraEngine::Private::addSnapshotRequest(std::filesystem::path directory
         SnapshotCompletion first = newer ? std::move(snapshotCompletion) : std::move(completion);
         SnapshotCompletion second = newer ? std::move(completion) : std::move(snapshotCompletion);
         snapshotCompletion = [first = std::move(first), second = std::move(second)](
-                                 std::optional<std::string> base, std::string error) {
+                                 std::optional<std::string> base, tavrilo::text::Message error) {
             first(base, error);
             second(std::move(base), std::move(error));
         };
@@ -116,7 +118,7 @@ void QLCameraEngine::answerSnapshotFailure(SnapshotCompletion completion,
                                            const std::shared_ptr<platform::MainQueue>& mainQueue) {
     if (!completion) return;
     platform::postOrRun(mainQueue,
-                        [completion = std::move(completion)] { completion(std::nullopt, kNotWritten); });
+                        [completion = std::move(completion)] { completion(std::nullopt, notWritten()); });
 }
 
 void QLCameraEngine::saveSnapshotToDirectory(std::filesystem::path directory, SnapshotCompletion completion) {
@@ -146,9 +148,9 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
                                    bool mirrored, SnapshotCompletion completion,
                                    const std::shared_ptr<platform::MainQueue>& mainQueue) {
     std::optional<std::string> written;
-    std::string error;
+    tavrilo::text::Message error;
     if (platform::FileResult made = platform::createDirectories(directory); !made) {
-        error = made.error;
+        error = std::move(made.error);
     } else {
         const std::filesystem::path base = freeBase(directory);
         // Every picture is encoded before anything is written, and the set goes to disk all or none:
@@ -156,7 +158,7 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
         std::array<std::vector<std::uint8_t>, 3> pngs;
         for (std::size_t i = 0; i < pictures.size() && error.empty(); ++i) {
             pngs[i] = encodePng(pictures[i], mirrored);
-            if (pngs[i].empty()) error = kNotWritten;
+            if (pngs[i].empty()) error = notWritten();
         }
         if (error.empty()) {
             std::array<platform::NewFile, 4> files;
@@ -165,7 +167,8 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
                             {reinterpret_cast<const char*>(pngs[i].data()), pngs[i].size()}};
             files[3] = {base.string() + kSettingsSuffix, settings};
             if (platform::FileResult set = platform::createExclusiveSet(files); !set)
-                error = std::string(kNotWritten) + ": " + set.error;
+                error = tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "PNG не записался: %1"),
+                                                       std::move(set.error));
         }
         if (error.empty()) written = base.string();
     }

@@ -46,7 +46,7 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
         const auto failed = [&](const char* sentence) {
             report(std::nullopt, std::nullopt, std::nullopt, sentence);
         };
-        std::string reason;
+        tavrilo::text::Message reason;
         const std::optional<qlet::transfer::ImageSource> source =
             qlet::transfer::openImageSource(file, reason);
         std::vector<std::optional<qlet::transfer::RgbPicture>> pictures(2);
@@ -56,7 +56,7 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
         }
         if (!pictures[0]) {
             platform::log(platform::LogLevel::Warning, "transfer",
-                          "Reference picture " + file.string() + ": " + reason);
+                          "Reference picture " + file.string() + ": " + reason.logText());
             failed(kPictureFailed);
             return;
         }

@@ -198,7 +198,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         engine->setTextureAmount(35);
         engine->textureLayer()->waitForLoads();
         if (engine->textureNotice()) {
-            state.SkipWithError(engine->textureNotice()->c_str());
+            state.SkipWithError(engine->textureNotice()->logText().c_str());
             return;
         }
     }

@@ -61,9 +61,9 @@ void measure(const char* path, const fs::path& file,
 }
 
 std::string transfer(const fs::path& file) {
-    std::string error;
+    tavrilo::text::Message error;
     const auto source = qlet::transfer::openImageSource(file, error);
-    if (!source) return "refused: " + error;
+    if (!source) return "refused: " + error.logText();
     const int sizes[] = {512, 128};
     const auto pictures = qlet::transfer::createScaledImages(*source, sizes);
     return pictures[0]
@@ -72,9 +72,9 @@ std::string transfer(const fs::path& file) {
 }
 
 std::string preview(const fs::path& file) {
-    std::string error;
+    tavrilo::text::Message error;
     const auto picture = tavrilo::platform::openPicture(file, error);
-    if (!picture) return "refused: " + error;
+    if (!picture) return "refused: " + error.logText();
     const int sizes[] = {tavrilo::platform::sideToFit(*picture, 512, 180)};
     const auto scaled = tavrilo::platform::decodeScaled(*picture, sizes).front();
     return scaled ? "read " + std::to_string(scaled->width) + "x" + std::to_string(scaled->height)
@@ -86,7 +86,7 @@ std::string texture(const fs::path& file) {
     QLTextureLayer layer(tavrilo::gpu::cpu::Device::create(), file.parent_path());
     const auto shown = tavrilo::test::playFirstFrames(layer, file);
     return shown ? "shown " + std::to_string(shown->width()) + "x" + std::to_string(shown->height())
-                 : "nothing shown; notice: " + layer.notice().value_or("none");
+                 : "nothing shown; notice: " + (layer.notice() ? layer.notice()->logText() : "none");
 }
 
 // The SRT decoder given the file's bytes as one unit of H.264.
@@ -112,8 +112,8 @@ std::string importCheck(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-    std::string error;
-    return tavrilo::platform::inspectPicture(bytes, error) ? "accepted" : "refused: " + error;
+    tavrilo::text::Message error;
+    return tavrilo::platform::inspectPicture(bytes, error) ? "accepted" : "refused: " + error.logText();
 }
 
 } // namespace

@@ -66,7 +66,7 @@ std::string readAll(const fs::path& file) {
 // Applying a style as the window does: read it, then read every setting of the look back.
 std::string applyAndReadSettings(const std::string& text) {
     const qlet::style::StyleLoadResult read = qlet::style::parseStyle(text);
-    if (!read.document) return "refused: " + read.error;
+    if (!read.document) return "refused: " + read.error.logText();
     const qlet::style::SceneCorrection scene;
     int values = 0;
     for (const qlet::style::SettingKeyInfo& info : qlet::style::allSettingKeys())
@@ -82,10 +82,10 @@ std::string listing(const fs::path& styles) {
 std::string import(const fs::path& styles, const fs::path& file) {
     const tavrilo::app::StyleLibrary library(styles, fs::path(TAVRILO_SOURCE_RESOURCES));
     const auto imported = library.importFile(file);
-    if (!imported) return "refused: " + imported.error;
+    if (!imported) return "refused: " + imported.error.logText();
     std::string outcome = "imported";
-    for (const std::string& warning : imported.value.warnings)
-        outcome += "; " + warning.substr(0, 90);
+    for (const tavrilo::text::Message& warning : imported.value.warnings)
+        outcome += "; " + warning.logText().substr(0, 90);
     return outcome;
 }
 

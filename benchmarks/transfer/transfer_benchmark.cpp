@@ -101,7 +101,7 @@ std::filesystem::path bigJpeg() {
 void prepareReference(benchmark::State& state) {
     const std::filesystem::path file = bigJpeg();
     for (auto _ : state) {
-        std::string error;
+        tavrilo::text::Message error;
         const auto source = qlet::transfer::openImageSource(file, error);
         const int sizes[] = {512, 128};
         auto pictures = qlet::transfer::createScaledImages(*source, sizes);

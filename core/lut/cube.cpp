@@ -6,6 +6,8 @@
 
 namespace qlet::lut {
 
+namespace text = tavrilo::text;
+
 namespace {
 
 constexpr std::string_view kBlank = " \t\r";
@@ -82,14 +84,15 @@ bool startsWith(std::string_view line, std::string_view keyword) {
     return line.substr(0, keyword.size()) == keyword;
 }
 
-CubeLoadResult failure(std::string error) {
+CubeLoadResult failure(text::Message error) {
     CubeLoadResult result;
     result.error = std::move(error);
     return result;
 }
 
-CubeLoadResult lineFailure(size_t lineNumber, std::string_view message) {
-    return failure("line " + std::to_string(lineNumber) + ": " + std::string(message));
+CubeLoadResult lineFailure(size_t lineNumber, text::Message message) {
+    return failure(text::Message(QT_TRANSLATE_NOOP("Message", "line %1: %2"),
+                                 text::number(static_cast<long long>(lineNumber)), std::move(message)));
 }
 
 size_t gridPoints(int32_t size) { return size_t(size) * size_t(size) * size_t(size); }
@@ -118,46 +121,60 @@ CubeLoadResult parseCube(std::string_view text) {
             }
             lut.title = std::string(title);
         } else if (startsWith(line, "LUT_1D_SIZE")) {
-            return failure("a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported");
+            return failure(text::Message(
+                QT_TRANSLATE_NOOP("Message", "a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported")));
         } else if (startsWith(line, "LUT_3D_SIZE")) {
             float size = 0.0f;
             if (!readExactly(line.substr(11), &size, 1) || size != std::floor(size) ||
                 size < float(kMinCubeSize) || size > float(kMaxCubeSize)) {
-                return lineFailure(lineNumber, "LUT_3D_SIZE must be a whole number from 2 to 65");
+                return lineFailure(lineNumber,
+                                   text::Message(QT_TRANSLATE_NOOP(
+                                       "Message", "LUT_3D_SIZE must be a whole number from 2 to 65")));
             }
             lut.size = int32_t(size);
             lut.values.reserve(gridPoints(lut.size));
         } else if (startsWith(line, "DOMAIN_MIN")) {
             if (!readExactly(line.substr(10), domainMin, 3)) {
-                return lineFailure(lineNumber, "DOMAIN_MIN needs three numbers");
+                return lineFailure(lineNumber, text::Message(QT_TRANSLATE_NOOP(
+                                                   "Message", "DOMAIN_MIN needs three numbers")));
             }
         } else if (startsWith(line, "DOMAIN_MAX")) {
             if (!readExactly(line.substr(10), domainMax, 3)) {
-                return lineFailure(lineNumber, "DOMAIN_MAX needs three numbers");
+                return lineFailure(lineNumber, text::Message(QT_TRANSLATE_NOOP(
+                                                   "Message", "DOMAIN_MAX needs three numbers")));
             }
         } else if (startsWith(line, "LUT_3D_INPUT_RANGE") || startsWith(line, "LUT_IN_VIDEO_RANGE") ||
                    startsWith(line, "LUT_OUT_VIDEO_RANGE")) {
             continue;
         } else {
             float rgb[3];
-            if (!readExactly(line, rgb, 3)) return lineFailure(lineNumber, "expected three numbers");
-            if (lut.size == 0) return lineFailure(lineNumber, "values before LUT_3D_SIZE");
+            if (!readExactly(line, rgb, 3))
+                return lineFailure(lineNumber,
+                                   text::Message(QT_TRANSLATE_NOOP("Message", "expected three numbers")));
+            if (lut.size == 0)
+                return lineFailure(lineNumber,
+                                   text::Message(QT_TRANSLATE_NOOP("Message", "values before LUT_3D_SIZE")));
             if (lut.values.size() >= gridPoints(lut.size)) {
-                return lineFailure(lineNumber, "more values than LUT_3D_SIZE³");
+                return lineFailure(
+                    lineNumber, text::Message(QT_TRANSLATE_NOOP("Message", "more values than LUT_3D_SIZE³")));
             }
             lut.values.emplace_back(rgb[0], rgb[1], rgb[2]);
         }
     }
 
-    if (lut.size == 0) return failure("no LUT_3D_SIZE: not a 3D .cube");
+    if (lut.size == 0)
+        return failure(text::Message(QT_TRANSLATE_NOOP("Message", "no LUT_3D_SIZE: not a 3D .cube")));
     if (lut.values.size() != gridPoints(lut.size)) {
-        return failure("LUT_3D_SIZE " + std::to_string(lut.size) + " needs " +
-                       std::to_string(gridPoints(lut.size)) + " values, the file has " +
-                       std::to_string(lut.values.size()));
+        return failure(
+            text::Message(QT_TRANSLATE_NOOP("Message", "LUT_3D_SIZE %1 needs %2 values, the file has %3"),
+                          text::number(lut.size), text::number(static_cast<long long>(gridPoints(lut.size))),
+                          text::number(static_cast<long long>(lut.values.size()))));
     }
     bool unitDomain = true;
     for (int c = 0; c < 3; ++c) {
-        if (!(domainMax[c] > domainMin[c])) return failure("DOMAIN_MAX must be above DOMAIN_MIN");
+        if (!(domainMax[c] > domainMin[c]))
+            return failure(
+                text::Message(QT_TRANSLATE_NOOP("Message", "DOMAIN_MAX must be above DOMAIN_MIN")));
         unitDomain = unitDomain && domainMin[c] == 0.0f && domainMax[c] == 1.0f;
     }
     if (!unitDomain) {

@@ -2,6 +2,7 @@
 // understand is an error naming the line, never a silent guess.
 #pragma once
 
+#include "platform/text/message.h"
 #include "qls_compat.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct CubeLut {
 
 struct CubeLoadResult {
     std::optional<CubeLut> lut; // present only when the text was read without error
-    std::string error;          // one English sentence; empty on success
+    tavrilo::text::Message error; // empty on success
 };
 
 // The whole .cube text. Numbers take a point as the decimal mark whatever the process locale.

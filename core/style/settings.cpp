@@ -58,7 +58,7 @@ Json* findParam(Json& root, std::string_view key) {
 
 std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrection& scene,
                                          std::string_view key, std::string_view value,
-                                         std::vector<std::string>& warnings) {
+                                         std::vector<tavrilo::text::Message>& warnings) {
     if (const SettingKeyInfo* info = sceneKey(key)) {
         // Only a plain whole decimal number: from_chars takes no sign but minus and no spaces.
         int32_t number = 0;
@@ -69,9 +69,10 @@ std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrectio
         }
         NormalizedInteger normalized = normalizeInteger(*info, double(number));
         if (normalized.clamped) {
-            warnings.push_back(std::string(key) + ": " + std::to_string(number) + " is outside [" +
-                               std::to_string(info->min) + ", " + std::to_string(info->max) + "], set to " +
-                               std::to_string(normalized.value));
+            warnings.push_back(tavrilo::text::Message(
+                QT_TRANSLATE_NOOP("Message", "%1: %2 is outside [%3, %4], set to %5"),
+                tavrilo::text::name(key), tavrilo::text::number(number), tavrilo::text::number(info->min),
+                tavrilo::text::number(info->max), tavrilo::text::number(normalized.value)));
         }
         sceneMember(*info, scene) = normalized.value;
         return std::nullopt;
@@ -87,7 +88,7 @@ std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrectio
     }
     *member = std::move(*parsed);
     StyleLoadResult read = parseStyle(detail::renderJson(root, -1));
-    if (!read.document) return read.error;
+    if (!read.document) return read.error.logText();
     warnings.insert(warnings.end(), read.warnings.begin(), read.warnings.end());
     document = std::move(*read.document);
     return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/style/style.h"
+#include "platform/text/message.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ namespace qlet::style {
 // on an error neither document nor scene changes and nothing is appended to warnings.
 std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrection& scene,
                                          std::string_view key, std::string_view value,
-                                         std::vector<std::string>& warnings);
+                                         std::vector<tavrilo::text::Message>& warnings);
 
 // The key's value as a whole number (booleans as 1 or 0), or nothing when the key names no
 // integer or boolean member.

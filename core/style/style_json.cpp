@@ -13,6 +13,8 @@
 
 namespace qlet::style {
 
+namespace text = tavrilo::text;
+
 namespace detail {
 
 std::optional<Json> parseJson(std::string_view text, JsonProblem* problem) {
@@ -35,7 +37,7 @@ std::string renderJson(const Json& value, int indent) {
 namespace {
 
 using detail::Json;
-using Warnings = std::vector<std::string>;
+using Warnings = std::vector<text::Message>;
 
 // ---- member rules of the reader ----
 
@@ -45,7 +47,8 @@ const Json* readObject(const Json& parent, std::string_view name, const std::str
     auto it = parent.find(name);
     if (it == parent.end()) return nullptr;
     if (!it->is_object()) {
-        warnings.push_back(path + ": expected an object, ignored");
+        warnings.push_back(
+            text::Message(QT_TRANSLATE_NOOP("Message", "%1: expected an object, ignored"), text::name(path)));
         return nullptr;
     }
     return &*it;
@@ -55,14 +58,16 @@ void readBoolean(const Json& value, const std::string& path, bool& target, Warni
     if (value.is_boolean()) {
         target = value.get<bool>();
     } else {
-        warnings.push_back(path + ": expected true or false, ignored");
+        warnings.push_back(text::Message(QT_TRANSLATE_NOOP("Message", "%1: expected true or false, ignored"),
+                                         text::name(path)));
     }
 }
 
 // The text when the value is a string; a warning otherwise.
 std::optional<std::string> readText(const Json& value, const std::string& path, Warnings& warnings) {
     if (value.is_string()) return value.get<std::string>();
-    warnings.push_back(path + ": expected text, ignored");
+    warnings.push_back(
+        text::Message(QT_TRANSLATE_NOOP("Message", "%1: expected text, ignored"), text::name(path)));
     return std::nullopt;
 }
 
@@ -71,11 +76,13 @@ constexpr double kLargestUsableNumber = 1e9;
 // A JSON number of magnitude at most 1e9, rounded halves away from zero.
 std::optional<int64_t> readRoundedNumber(const Json& value, const std::string& path, Warnings& warnings) {
     if (!value.is_number()) {
-        warnings.push_back(path + ": expected a number, ignored");
+        warnings.push_back(
+            text::Message(QT_TRANSLATE_NOOP("Message", "%1: expected a number, ignored"), text::name(path)));
         return std::nullopt;
     }
     const auto unusable = [&]() -> std::optional<int64_t> {
-        warnings.push_back(path + ": value is not a usable number, ignored");
+        warnings.push_back(text::Message(
+            QT_TRANSLATE_NOOP("Message", "%1: value is not a usable number, ignored"), text::name(path)));
         return std::nullopt;
     };
     if (value.is_number_unsigned()) {
@@ -99,9 +106,10 @@ void readInteger(const Json& value, const std::string& path, const SettingKeyInf
     if (!rounded) return;
     NormalizedInteger normalized = normalizeInteger(info, double(*rounded));
     if (normalized.clamped) {
-        warnings.push_back(path + ": " + std::to_string(*rounded) + " is outside [" +
-                           std::to_string(info.min) + ", " + std::to_string(info.max) + "], set to " +
-                           std::to_string(normalized.value));
+        warnings.push_back(
+            text::Message(QT_TRANSLATE_NOOP("Message", "%1: %2 is outside [%3, %4], set to %5"),
+                          text::name(path), text::number(*rounded), text::number(info.min),
+                          text::number(info.max), text::number(normalized.value)));
     }
     target = normalized.value;
 }
@@ -122,14 +130,17 @@ void readColor(const Json& value, const std::string& path, StyleColor& target, W
             shaped = shaped && component.is_number();
     }
     if (!shaped) {
-        warnings.push_back(path + ": expected [r, g, b], ignored");
+        warnings.push_back(
+            text::Message(QT_TRANSLATE_NOOP("Message", "%1: expected [r, g, b], ignored"), text::name(path)));
         return;
     }
     float components[3];
     for (size_t i = 0; i < 3; ++i) {
         float f = narrowToFloat(value[i].get<double>());
         float clamped = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
-        if (clamped != f) warnings.push_back(path + ": out of range, clamped");
+        if (clamped != f)
+            warnings.push_back(
+                text::Message(QT_TRANSLATE_NOOP("Message", "%1: out of range, clamped"), text::name(path)));
         components[i] = clamped;
     }
     target = StyleColor{components[0], components[1], components[2]};
@@ -339,11 +350,18 @@ bool isKeptVersion(const Json& version) {
 
 } // namespace
 
-std::string tooManyMembersError() {
-    return "style has too many members (more than " + std::to_string(kMaxStyleJsonValues) + ")";
+text::Message tooManyMembersError() {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "style has too many members (more than %1)"),
+                         text::number(static_cast<long long>(kMaxStyleJsonValues)));
 }
 
 namespace {
+
+text::Message newerVersion(std::string version) {
+    return text::Message(
+        QT_TRANSLATE_NOOP("Message", "written by a newer version (%1); unknown fields are kept but not used"),
+        text::number(std::move(version)));
+}
 
 // The values of a JSON value, itself and all it holds, counted up to `enough`.
 std::size_t valuesUpTo(const Json& value, std::size_t enough) {
@@ -424,12 +442,13 @@ const Json& fullestWrite() {
 StyleLoadResult readDocument(const Json& root) {
     StyleLoadResult result;
     if (!root.is_object()) {
-        result.error = "a style file must be a JSON object";
+        result.error = text::Message(QT_TRANSLATE_NOOP("Message", "a style file must be a JSON object"));
         return result;
     }
     auto format = root.find("format");
     if (format == root.end() || !format->is_string() || format->get<std::string>() != kStyleFormat) {
-        result.error = "not a style file: \"format\" must be \"quillet.style\"";
+        result.error = text::Message(
+            QT_TRANSLATE_NOOP("Message", "not a style file: \"format\" must be \"quillet.style\""));
         return result;
     }
     // Refused here rather than by a writer later: a rename or a save must never make a file that no
@@ -440,7 +459,8 @@ StyleLoadResult readDocument(const Json& root) {
         return result;
     }
     if (std::optional<std::string> path = longTextPath(root)) {
-        result.error = *path + ": longer than " + std::to_string(kMaxStyleTextBytes) + " bytes";
+        result.error = text::Message(QT_TRANSLATE_NOOP("Message", "%1: longer than %2 bytes"), text::name(*path),
+                                     text::number(static_cast<long long>(kMaxStyleTextBytes)));
         return result;
     }
 
@@ -449,12 +469,10 @@ StyleLoadResult readDocument(const Json& root) {
 
     if (auto version = root.find("version"); version != root.end()) {
         if (version->is_number_unsigned() && version->get<uint64_t>() > 2) {
-            warnings.push_back("written by a newer version (" + std::to_string(version->get<uint64_t>()) +
-                               "); unknown fields are kept but not used");
+            warnings.push_back(newerVersion(std::to_string(version->get<uint64_t>())));
         } else if (version->is_number_integer() && !version->is_number_unsigned() &&
                    version->get<int64_t>() > 2) {
-            warnings.push_back("written by a newer version (" + std::to_string(version->get<int64_t>()) +
-                               "); unknown fields are kept but not used");
+            warnings.push_back(newerVersion(std::to_string(version->get<int64_t>())));
         }
     }
     if (auto name = root.find("name"); name != root.end() && name->is_string()) {
@@ -471,7 +489,9 @@ StyleLoadResult readDocument(const Json& root) {
             } else if (value == "reference") {
                 document.source = int32_t(StyleSource::Reference);
             } else if (value != "manual") {
-                warnings.push_back("source.type: unknown value \"" + value + "\", using \"manual\"");
+                warnings.push_back(text::Message(
+                    QT_TRANSLATE_NOOP("Message", "source.type: unknown value \"%1\", using \"manual\""),
+                    text::name(value)));
             }
         }
         if (auto thumbnail = source->find("referenceThumbnail");
@@ -482,7 +502,8 @@ StyleLoadResult readDocument(const Json& root) {
     if (const Json* params = readObject(root, "params", "params", warnings)) {
         readParams(*params, document.params, warnings);
     } else {
-        warnings.push_back("params: missing, using default values");
+        warnings.push_back(
+            text::Message(QT_TRANSLATE_NOOP("Message", "params: missing, using default values")));
     }
     result.document = std::move(document);
     return result;
@@ -526,8 +547,9 @@ StyleLoadResult parseStyle(std::string_view text) {
     std::optional<Json> parsed = detail::parseJson(text, &problem);
     if (!parsed) {
         StyleLoadResult result;
-        result.error =
-            problem == detail::JsonProblem::TooManyValues ? tooManyMembersError() : "not valid JSON";
+        result.error = problem == detail::JsonProblem::TooManyValues
+                           ? tooManyMembersError()
+                           : text::Message(QT_TRANSLATE_NOOP("Message", "not valid JSON"));
         return result;
     }
     StyleLoadResult result = readDocument(*parsed);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/style/style.h"
+#include "platform/text/message.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,8 +17,8 @@ namespace qlet::style {
 
 struct StyleLoadResult {
     std::optional<StyleDocument> document; // present exactly when the text is a style file
-    std::string error;                     // the reason when document is absent
-    std::vector<std::string> warnings;     // what was corrected or ignored, in reading order
+    tavrilo::text::Message error;          // the reason when document is absent
+    std::vector<tavrilo::text::Message> warnings; // what was corrected or ignored, in reading order
 };
 
 // Texts nested deeper than this are refused as not valid JSON: the JSON writer and copies of a
@@ -34,7 +35,7 @@ inline constexpr std::size_t kMaxStyleJsonValues = 20000;
 
 // The reader's error for a text with more than kMaxStyleJsonValues values, counting those the writer
 // may add.
-std::string tooManyMembersError();
+tavrilo::text::Message tooManyMembersError();
 
 // A style with a text the reader takes outside its embedded data (the name, the creation time, the
 // names of the texture and the LUT and of their kinds) longer than this is refused, with the text's

@@ -306,7 +306,7 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
     const std::string where = "model " + file.string() + ": ";
     const tavrilo::platform::ReadResult read = tavrilo::platform::readFile(file);
     if (!read.ok) {
-        error = read.missing ? where + "the file does not exist" : where + read.error;
+        error = read.missing ? where + "the file does not exist" : where + read.error.logText();
         return nullptr;
     }
     GraphInfo graph;

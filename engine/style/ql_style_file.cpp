@@ -21,10 +21,11 @@ constexpr int kBakedLutSize = 33;
 
 } // namespace
 
-std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json, QLError* error) {
+std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json,
+                                                        tavrilo::text::Message* error) {
     qlet::style::StyleLoadResult loaded = parseStyle(json);
     if (!loaded.document) {
-        if (error) *error = makeEngineError(loaded.error);
+        if (error) *error = std::move(loaded.error);
         return std::nullopt;
     }
     // The embedded data, megabytes at most, is moved out of the document read here, not copied.
@@ -71,10 +72,11 @@ std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json, Q
     return look;
 }
 
-std::optional<std::string> QLStyleFile::nameOfStyleJSON(std::string_view json, QLError* error) {
+std::optional<std::string> QLStyleFile::nameOfStyleJSON(std::string_view json,
+                                                        tavrilo::text::Message* error) {
     qlet::style::StyleLoadResult loaded = parseStyle(json);
     if (!loaded.document) {
-        if (error) *error = makeEngineError(loaded.error);
+        if (error) *error = std::move(loaded.error);
         return std::nullopt;
     }
     return std::move(loaded.document->name);
@@ -119,7 +121,7 @@ QLStyleFile::styleJSONWithParts(std::string_view json, const std::optional<Part>
     });
 }
 
-std::optional<std::string> QLStyleFile::cubeProblem(std::string_view cube) {
+std::optional<tavrilo::text::Message> QLStyleFile::cubeProblem(std::string_view cube) {
     qlet::lut::CubeLoadResult loaded = qlet::lut::parseCube(cube);
     if (loaded.lut) return std::nullopt;
     return std::move(loaded.error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/style/ql_error.h"
+#include "platform/text/message.h"
 
 #include <functional>
 #include <optional>
@@ -64,13 +65,13 @@ class QLStyleFile {
 public:
     QLStyleFile() = delete;
 
-    // The style's sections; nothing on failure, with `error` (when given) set to an engine error whose
-    // description is the reader's sentence.
-    static std::optional<QLStyleLook> lookOfStyleJSON(std::string_view json, QLError* error = nullptr);
+    // The style's sections; nothing on failure, with `error` (when given) set to the reader's message.
+    static std::optional<QLStyleLook> lookOfStyleJSON(std::string_view json,
+                                                      tavrilo::text::Message* error = nullptr);
 
     // The style's name (empty for an unnamed style); nothing on failure, with `error` (when given) set
-    // to an engine error whose description is the reader's sentence.
-    static std::optional<std::string> nameOfStyleJSON(std::string_view json, QLError* error);
+    // to the reader's message.
+    static std::optional<std::string> nameOfStyleJSON(std::string_view json, tavrilo::text::Message* error);
 
     static std::optional<std::string> styleJSONRenamedTo(std::string_view json, std::string_view name);
 
@@ -96,8 +97,8 @@ public:
                        const std::optional<Part>& lut,
                        const std::function<std::string(const std::string&)>& renamed = {});
 
-    // Nothing when the text reads as a 3D LUT, else the reader's sentence.
-    static std::optional<std::string> cubeProblem(std::string_view cube);
+    // Nothing when the text reads as a 3D LUT, else the reader's message.
+    static std::optional<tavrilo::text::Message> cubeProblem(std::string_view cube);
 
     // The built-in look's title for either of its file names, nothing for any other name.
     static std::optional<std::string> protectedLUTTitleForFile(const std::optional<std::string>& file);

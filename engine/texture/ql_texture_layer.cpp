@@ -161,7 +161,7 @@ void QLTextureLayer::load(std::int64_t source, std::optional<fs::path> file, std
             texturesFolder_ / "KESTAN" / (std::string(kKestanClips[std::size_t(source - 7)]) + ".mp4");
         std::error_code error;
         if (!fs::is_regular_file(clip, error))
-            failLoad(kVideoNotice, generation);
+            failLoad(tavrilo::text::Message::engine(kVideoNotice), generation);
         else
             openVideo(clip, generation);
     }
@@ -173,7 +173,7 @@ void QLTextureLayer::makeBuiltin(int texture, std::uint64_t generation) {
     std::vector<TexturePtr> frames;
     for (int f = 0; f < made.frameCount; ++f) {
         TexturePtr frame = rgbaTexture(*device_, made.width, made.height);
-        if (!frame) return failLoad(kPictureNotice, generation);
+        if (!frame) return failLoad(pictureNotice(), generation);
         frame->replaceRegion(gpu::Region{0, 0, 0, made.width, made.height, 1}, 0,
                              made.pixels.data() + made.frameBytes() * std::size_t(f),
                              std::size_t(made.width) * 4);
@@ -191,7 +191,7 @@ void QLTextureLayer::openFile(const fs::path& file, std::uint64_t generation) {
     if (!media->open(file, error)) {
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory, error);
         // Nothing FFmpeg reads either: the name tells which of the two the user meant.
-        return failLoad(isMovieFile(file) ? kVideoNotice : kPictureNotice, generation);
+        return failLoad(isMovieFile(file) ? tavrilo::text::Message::engine(kVideoNotice) : pictureNotice(), generation);
     }
     // A picture format FFmpeg reads, or a file named as a picture (an animated GIF), shows as a still.
     if (media->isStill() || isPictureFile(file)) return showStill(*media, file, generation);
@@ -199,7 +199,7 @@ void QLTextureLayer::openFile(const fs::path& file, std::uint64_t generation) {
 }
 
 void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
-    std::string error;
+    tavrilo::text::Message error;
     std::optional<tavrilo::platform::RgbaPicture> picture;
     const std::optional<tavrilo::platform::CheckedPicture> checked =
         tavrilo::platform::openPicture(file, error);
@@ -215,11 +215,12 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
     }
     if (!picture) {
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
-                               file.string() + ": " + error);
+                               file.string() + ": " + error.logText());
         // A file that is not there is what the general notice says; any other refusal has its reason.
         std::error_code ec;
         const bool missing = !fs::exists(file, ec);
-        return failLoad(missing || error.empty() ? std::string(kPictureNotice) : pictureRefusal(error),
+        return failLoad(missing || error.empty() ? pictureNotice()
+                                                 : pictureRefusal(std::move(error)),
                         generation);
     }
     installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width, picture->height,
@@ -234,7 +235,7 @@ void QLTextureLayer::showStill(qlet::engine::TextureVideo& picture, const fs::pa
                                file.string() + (picture.droppedLargeFrames()
                                                     ? ": the picture is larger than 4096 × 4096"
                                                     : ": the picture does not decode"));
-        return failLoad(kPictureNotice, generation);
+        return failLoad(pictureNotice(), generation);
     }
     const auto drawn = drawnSize();
     auto [width, height] = coveringSize(picture.width(), picture.height(), drawn.first, drawn.second);
@@ -245,7 +246,7 @@ void QLTextureLayer::showStill(qlet::engine::TextureVideo& picture, const fs::pa
     }
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     if (!picture.convert(pixels.data(), std::size_t(width) * 4, width, height))
-        return failLoad(kPictureNotice, generation);
+        return failLoad(pictureNotice(), generation);
     installPicture(std::move(pixels), picture.colourProfile(), file, width, height, drawn, generation);
 }
 
@@ -257,10 +258,10 @@ void QLTextureLayer::installPicture(std::vector<std::uint8_t> pixels, std::span<
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                                file.string() + ": " + problem + "; its colours are taken as sRGB");
     TexturePtr texture = rgbaTexture(*device_, width, height, gpu::fullMipLevelCount(width, height));
-    if (!texture) return failLoad(kPictureNotice, generation);
+    if (!texture) return failLoad(pictureNotice(), generation);
     // The mip chain, made on this queue before the picture is installed.
     std::array<std::vector<std::uint8_t>, 2> scratch;
-    if (!writeWithMips(*texture, pixels, scratch)) return failLoad(kPictureNotice, generation);
+    if (!writeWithMips(*texture, pixels, scratch)) return failLoad(pictureNotice(), generation);
     installFrames({texture}, 0, false, generation);
     std::lock_guard guard(lock_);
     if (generation == generation_) stillDrawnSize_ = drawn;
@@ -271,7 +272,7 @@ void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
     std::string error;
     if (!video->open(file, error)) {
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory, error);
-        return failLoad(kVideoNotice, generation);
+        return failLoad(tavrilo::text::Message::engine(kVideoNotice), generation);
     }
     playVideo(std::move(video), generation);
 }
@@ -305,7 +306,7 @@ void QLTextureLayer::installFrames(std::vector<TexturePtr> frames, float framesP
     tiled_ = tiled;
 }
 
-void QLTextureLayer::failLoad(std::string notice, std::uint64_t generation) {
+void QLTextureLayer::failLoad(tavrilo::text::Message notice, std::uint64_t generation) {
     std::lock_guard guard(lock_);
     // A picture made again for a new drawn size that no longer opens stays as it was shown.
     if (generation != generation_ || !frames_.empty()) return;
@@ -464,7 +465,7 @@ void QLTextureLayer::failVideo(const DecodeRequest& request, const std::string& 
         std::lock_guard guard(lock_);
         if (!isCurrent(request.generation, request.epoch)) return;
         closeVideoLocked(); // the decoder lets the video go when this decode returns
-        notice_ = kVideoNotice;
+        notice_ = tavrilo::text::Message::engine(kVideoNotice);
     }
     tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                            "The video shows nothing: " + reason);
@@ -530,7 +531,7 @@ void QLTextureLayer::restart() {
     wake_.notify_all();
 }
 
-std::optional<std::string> QLTextureLayer::notice() const {
+std::optional<tavrilo::text::Message> QLTextureLayer::notice() const {
     std::lock_guard guard(lock_);
     return notice_;
 }

@@ -17,6 +17,7 @@
 
 #include "platform/dispatch/serial_queue.h"
 #include "platform/gpu/device.h"
+#include "platform/text/message.h"
 #include "qls_texture.h"
 
 #include <array>
@@ -47,11 +48,17 @@ public:
     QLTextureLayer(const QLTextureLayer&) = delete;
     QLTextureLayer& operator=(const QLTextureLayer&) = delete;
 
-    static constexpr const char* kPictureNotice = "Картинка не открылась: файла нет или формат не подходит.";
-    static constexpr const char* kVideoNotice = "Видео не открылось: файла нет или в нём нет видео.";
-    // A picture file the checked reader refused, with the reader's reason (an English text).
-    static std::string pictureRefusal(const std::string& reason) {
-        return "Картинка не открылась: " + reason;
+    static constexpr const char* kVideoNotice =
+        QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео.");
+    // A picture file the checked reader refused, with the reader's reason.
+    static tavrilo::text::Message pictureRefusal(tavrilo::text::Message reason) {
+        return tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: %1"),
+                                              std::move(reason));
+    }
+    // A picture that is not there or that nothing decodes.
+    static tavrilo::text::Message pictureNotice() {
+        return pictureRefusal(
+            tavrilo::text::Message::engine(QT_TRANSLATE_NOOP("Engine", "файла нет или формат не подходит.")));
     }
 
     // The extensions, in lower case, that the layer opens as a movie or as a picture.
@@ -84,7 +91,7 @@ public:
     void restart();
 
     // The last load problem, or nothing.
-    std::optional<std::string> notice() const;
+    std::optional<tavrilo::text::Message> notice() const;
     bool isVideo() const;
 
     // The texture for the frame at `time` (seconds on the frame clock), or null. The texture itself
@@ -119,7 +126,7 @@ private:
     void playVideo(std::unique_ptr<qlet::engine::TextureVideo> video, std::uint64_t generation);
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
                        std::uint64_t generation);
-    void failLoad(std::string notice, std::uint64_t generation);
+    void failLoad(tavrilo::text::Message notice, std::uint64_t generation);
     // What the decoder is asked to do next.
     struct DecodeRequest {
         bool pending = false;
@@ -147,7 +154,7 @@ private:
     std::vector<TexturePtr> frames_;
     float framesPerSecond_ = 0;
     bool tiled_ = false;
-    std::optional<std::string> notice_;
+    std::optional<tavrilo::text::Message> notice_;
     bool playing_ = false;
     bool isVideo_ = false;
     bool ended_ = false;

@@ -33,12 +33,12 @@ void silentJpegMessage(j_common_ptr, int) {}
 
 } // namespace
 
-std::optional<ImageSource> openImageSource(const std::filesystem::path& file, std::string& error) {
+std::optional<ImageSource> openImageSource(const std::filesystem::path& file, tavrilo::text::Message& error) {
     return tavrilo::platform::openPicture(file, error);
 }
 
-std::vector<std::optional<RgbPicture>> createScaledImages(const ImageSource& source,
-                                                          std::span<const int> sizes, std::string* reason) {
+std::vector<std::optional<RgbPicture>>
+createScaledImages(const ImageSource& source, std::span<const int> sizes, tavrilo::text::Message* reason) {
     std::vector<std::optional<RgbPicture>> pictures(sizes.size());
     auto decoded = tavrilo::platform::decodeScaled(source, sizes, reason);
     for (std::size_t i = 0; i < sizes.size(); ++i) {

@@ -32,13 +32,14 @@ struct RgbPicture {
 
 // Nothing, with an English reason, when the file cannot be read, is not a PNG or JPEG, or breaks one
 // of the reader's limits (size, pixels, scans).
-std::optional<ImageSource> openImageSource(const std::filesystem::path& file, std::string& error);
+std::optional<ImageSource> openImageSource(const std::filesystem::path& file, tavrilo::text::Message& error);
 
 // The picture with its longer side at most each of `sizes` (never enlarged), each pixel the average of
 // the source area it covers, oriented; all from one decoding of the whole file. Nothing for every
 // size when the file does not decode (truncated, corrupt), with the reason in `reason` when given.
-std::vector<std::optional<RgbPicture>>
-createScaledImages(const ImageSource& source, std::span<const int> sizes, std::string* reason = nullptr);
+std::vector<std::optional<RgbPicture>> createScaledImages(const ImageSource& source,
+                                                          std::span<const int> sizes,
+                                                          tavrilo::text::Message* reason = nullptr);
 std::optional<RgbPicture> createScaledImage(const ImageSource& source, int size);
 
 // The picture turned and mirrored by an EXIF orientation (1 keeps it).

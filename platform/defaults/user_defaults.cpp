@@ -22,15 +22,26 @@ constexpr std::string_view dataMarker = "$data";
 
 void warn(const std::string& message) { log(LogLevel::Warning, "defaults", message); }
 
-std::string tooDeep() { return "nested deeper than " + std::to_string(UserDefaults::kMaxDepth) + " levels"; }
-std::string tooLarge() { return "larger than " + std::to_string(UserDefaults::kMaxFileBytes >> 20) + " MiB"; }
-std::string tooMany() { return "more than " + std::to_string(UserDefaults::kMaxValues) + " values"; }
+text::Argument maxDepth() { return text::number(static_cast<long long>(UserDefaults::kMaxDepth)); }
+text::Argument maxMebibytes() {
+    return text::number(static_cast<long long>(UserDefaults::kMaxFileBytes >> 20));
+}
+text::Argument maxValues() { return text::number(static_cast<long long>(UserDefaults::kMaxValues)); }
+text::Message tooLarge() {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "it is larger than %1 MiB"), maxMebibytes());
+}
+text::Message holdsTooMany() {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "it holds more than %1 values"), maxValues());
+}
+text::Message tooDeep() {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "nested deeper than %1 levels"), maxDepth());
+}
 
 // Checks that `value` is storable and brings it to its one stored form (unsigned integers become
 // signed ones, data loses its subtype). `level` is the nesting level the value takes in the file when
-// it is an array, a dictionary or data (a top-level value's is 2). Returns an empty text or the reason
-// it is refused.
-std::string normalise(Value& value, int level) {
+// it is an array, a dictionary or data (a top-level value's is 2). Returns no message or the reason it
+// is refused.
+text::Message normalise(Value& value, int level) {
     if ((value.is_structured() || value.is_binary()) && level > UserDefaults::kMaxDepth) return tooDeep();
     switch (value.type()) {
     case Value::value_t::boolean:
@@ -39,34 +50,39 @@ std::string normalise(Value& value, int level) {
     case Value::value_t::number_unsigned: {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return "an integer above the 64-bit signed range";
+            return text::Message(QT_TRANSLATE_NOOP("Message", "an integer above the 64-bit signed range"));
         value = static_cast<std::int64_t>(number);
         return {};
     }
     case Value::value_t::number_float:
-        return std::isfinite(value.get<double>()) ? std::string() : "a number that is not finite";
+        return std::isfinite(value.get<double>())
+                   ? text::Message()
+                   : text::Message(QT_TRANSLATE_NOOP("Message", "a number that is not finite"));
     case Value::value_t::string:
-        return isValidUtf8(value.get_ref<const std::string&>()) ? std::string() : "text that is not UTF-8";
+        return isValidUtf8(value.get_ref<const std::string&>())
+                   ? text::Message()
+                   : text::Message(QT_TRANSLATE_NOOP("Message", "text that is not UTF-8"));
     case Value::value_t::binary:
         value.get_binary().clear_subtype();
         return {};
     case Value::value_t::array:
         for (Value& element : value) {
-            if (std::string problem = normalise(element, level + 1); !problem.empty()) return problem;
+            if (text::Message problem = normalise(element, level + 1); !problem.empty()) return problem;
         }
         return {};
     case Value::value_t::object:
         for (auto item = value.begin(); item != value.end(); ++item) {
-            if (!isValidUtf8(item.key())) return "a dictionary key that is not UTF-8";
-            if (std::string problem = normalise(item.value(), level + 1); !problem.empty()) return problem;
+            if (!isValidUtf8(item.key()))
+                return text::Message(QT_TRANSLATE_NOOP("Message", "a dictionary key that is not UTF-8"));
+            if (text::Message problem = normalise(item.value(), level + 1); !problem.empty()) return problem;
         }
         return {};
     case Value::value_t::null:
-        return "an empty (null) value";
+        return text::Message(QT_TRANSLATE_NOOP("Message", "an empty (null) value"));
     case Value::value_t::discarded:
-        return "a value that failed to parse";
+        return text::Message(QT_TRANSLATE_NOOP("Message", "a value that failed to parse"));
     }
-    return "a value of unknown kind";
+    return text::Message(QT_TRANSLATE_NOOP("Message", "a value of unknown kind"));
 }
 
 // Equal in kind as well as in value: nlohmann's == holds 5 and 5.0 equal.
@@ -134,15 +150,16 @@ std::size_t valueCount(const Value& value) {
 // The store's form of a JSON text: indented by 2.
 std::string dumped(const Value& value) { return value.dump(2, ' ', false, Value::error_handler_t::replace); }
 
-// The inverse of encodeForFile. Returns an empty text or what makes the file's value unreadable.
-std::string decodeFromFile(const Value& stored, Value& value) {
+// The inverse of encodeForFile. Returns no message or what makes the file's value unreadable.
+text::Message decodeFromFile(const Value& stored, Value& value) {
     switch (stored.type()) {
     case Value::value_t::object: {
         if (stored.size() == 1 && stored.begin().key() == dataMarker) {
             const Value& text = stored.begin().value();
             std::optional<UserDefaults::Data> bytes;
             if (text.is_string()) bytes = base64Decode(text.get_ref<const std::string&>());
-            if (!bytes) return "a data value that is not base64 text";
+            if (!bytes)
+                return text::Message(QT_TRANSLATE_NOOP("Message", "a data value that is not base64 text"));
             value = Value::binary(std::move(*bytes));
             return {};
         }
@@ -151,11 +168,14 @@ std::string decodeFromFile(const Value& stored, Value& value) {
             std::string key = item.key();
             if (key.starts_with('$')) {
                 if (!key.starts_with("$$"))
-                    return "a dictionary key \u201c" + key + "\u201d with a lone \"$\"";
+                    return text::Message(
+                        QT_TRANSLATE_NOOP("Message", "a dictionary key “%1” with a lone \"$\""),
+                        text::name(key));
                 key.erase(0, 1);
             }
             Value element;
-            if (std::string problem = decodeFromFile(item.value(), element); !problem.empty()) return problem;
+            if (text::Message problem = decodeFromFile(item.value(), element); !problem.empty())
+                return problem;
             value[key] = std::move(element);
         }
         return {};
@@ -164,7 +184,7 @@ std::string decodeFromFile(const Value& stored, Value& value) {
         value = Value::array();
         for (const Value& element : stored) {
             Value decoded;
-            if (std::string problem = decodeFromFile(element, decoded); !problem.empty()) return problem;
+            if (text::Message problem = decodeFromFile(element, decoded); !problem.empty()) return problem;
             value.push_back(std::move(decoded));
         }
         return {};
@@ -209,7 +229,7 @@ void UserDefaults::loadLocked() {
     if (std::filesystem::is_regular_file(file_, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(file_, ec);
         if (!ec && size > kMaxFileBytes) {
-            keepBrokenFileAside("it is " + tooLarge());
+            keepBrokenFileAside(tooLarge());
             return;
         }
     }
@@ -227,35 +247,40 @@ void UserDefaults::loadLocked() {
             keepBrokenFileAside(read.error);
             return;
         }
-        refuseLocked("The preferences file \u201c" + file_.string() +
-                     "\u201d could not be read, so it is left as it is and the preferences are not saved. " +
-                     read.error);
+        refuseLocked(text::Message(
+            QT_TRANSLATE_NOOP("Message", "The preferences file “%1” could not be read, so it is left as it "
+                                         "is and the preferences are not saved. %2"),
+            text::path(file_), read.error));
         return;
     }
     if (read.bytes.size() > kMaxFileBytes) {
-        keepBrokenFileAside("it is " + tooLarge());
+        keepBrokenFileAside(tooLarge());
         return;
     }
     JsonRefusal refusal = JsonRefusal::none;
     const std::optional<Value> parsed =
         parseBoundedJson<Value>(read.bytes, {kMaxDepth, kMaxValues}, &refusal);
     if (!parsed) {
-        keepBrokenFileAside(refusal == JsonRefusal::tooDeep         ? "it is " + tooDeep()
-                            : refusal == JsonRefusal::tooManyValues ? "it holds " + tooMany()
-                                                                    : std::string("it is not valid JSON"));
+        keepBrokenFileAside(
+            refusal == JsonRefusal::tooDeep
+                ? text::Message(QT_TRANSLATE_NOOP("Message", "it is nested deeper than %1 levels"),
+                                maxDepth())
+            : refusal == JsonRefusal::tooManyValues
+                ? holdsTooMany()
+                : text::Message(QT_TRANSLATE_NOOP("Message", "it is not valid JSON")));
         return;
     }
     if (!parsed->is_object()) {
-        keepBrokenFileAside("it does not hold a dictionary");
+        keepBrokenFileAside(text::Message(QT_TRANSLATE_NOOP("Message", "it does not hold a dictionary")));
         return;
     }
     Value decoded;
-    if (std::string problem = decodeFromFile(*parsed, decoded); !problem.empty()) {
-        keepBrokenFileAside("it holds " + problem);
+    if (text::Message problem = decodeFromFile(*parsed, decoded); !problem.empty()) {
+        keepBrokenFileAside(text::Message(QT_TRANSLATE_NOOP("Message", "it holds %1"), std::move(problem)));
         return;
     }
     if (!decoded.is_object()) {
-        keepBrokenFileAside("it does not hold a dictionary");
+        keepBrokenFileAside(text::Message(QT_TRANSLATE_NOOP("Message", "it does not hold a dictionary")));
         return;
     }
     Entries entries;
@@ -275,13 +300,15 @@ void UserDefaults::loadLocked() {
     case Limit::none:
         break;
     case Limit::bytes:
-        keepBrokenFileAside("written again it would be " + tooLarge());
+        keepBrokenFileAside(text::Message(
+            QT_TRANSLATE_NOOP("Message", "written again it would be larger than %1 MiB"), maxMebibytes()));
         return;
     case Limit::values:
-        keepBrokenFileAside("it holds " + tooMany());
+        keepBrokenFileAside(holdsTooMany());
         return;
     case Limit::room:
-        keepBrokenFileAside("it leaves no room for the application's own settings");
+        keepBrokenFileAside(text::Message(
+            QT_TRANSLATE_NOOP("Message", "it leaves no room for the application's own settings")));
         return;
     }
     values_ = std::move(entries);
@@ -290,7 +317,7 @@ void UserDefaults::loadLocked() {
     fileWritable_ = true;
 }
 
-void UserDefaults::keepBrokenFileAside(const std::string& reason) {
+void UserDefaults::keepBrokenFileAside(const text::Message& reason) {
     const std::string base = file_.filename().string() + ".broken-" + localTimeText("%Y%m%d-%H%M%S");
     for (int number = 1; number < 1000; ++number) {
         const std::filesystem::path aside =
@@ -299,23 +326,27 @@ void UserDefaults::keepBrokenFileAside(const std::string& reason) {
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
         std::filesystem::rename(file_, aside, ec);
         if (!ec) {
-            refuseLocked("The preferences file \u201c" + file_.string() + "\u201d could not be used (" +
-                         reason + "); it was kept as \u201c" + aside.string() +
-                         "\u201d and the preferences start empty.");
+            refuseLocked(text::Message(
+                QT_TRANSLATE_NOOP("Message", "The preferences file “%1” could not be used (%2); it was kept "
+                                             "as “%3” and the preferences start empty."),
+                text::path(file_), reason, text::path(aside)));
             fileWritable_ = true;
             return;
         }
-        refuseLocked("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
-                     ") nor moved aside (" + ec.message() +
-                     "); preferences stay in memory and are not saved.");
+        refuseLocked(text::Message(
+            QT_TRANSLATE_NOOP("Message", "The preferences file “%1” could not be used (%2) nor moved aside "
+                                         "(%3); preferences stay in memory and are not saved."),
+            text::path(file_), reason, text::osError(ec.value())));
         return;
     }
-    refuseLocked("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
-                 ") nor moved aside; preferences stay in memory and are not saved.");
+    refuseLocked(text::Message(
+        QT_TRANSLATE_NOOP("Message", "The preferences file “%1” could not be used (%2) nor moved aside; "
+                                     "preferences stay in memory and are not saved."),
+        text::path(file_), reason));
 }
 
-void UserDefaults::refuseLocked(std::string message) {
-    warn(message);
+void UserDefaults::refuseLocked(text::Message message) {
+    warn(message.logText());
     refusal_ = std::move(message);
 }
 
@@ -407,15 +438,16 @@ void UserDefaults::writeLoop() {
         ++writesEnded_;
         const auto now = std::chrono::steady_clock::now();
         if (result) {
-            writeError_.clear();
+            writeError_ = {};
             failures_ = 0;
             // Changes made during the write wait for the next round.
             due_ = now + kWriteDelay;
         } else {
-            std::string error =
-                "The preferences could not be saved in \u201c" + file_.string() + "\u201d. " + result.error;
+            text::Message error =
+                text::Message(QT_TRANSLATE_NOOP("Message", "The preferences could not be saved in “%1”. %2"),
+                              text::path(file_), result.error);
             // A change a second can fail the same way each time; one warning per reason is enough.
-            if (error != writeError_) warn(error);
+            if (error != writeError_) warn(error.logText());
             writeError_ = std::move(error);
             dirty_ = true;
             ++failures_;
@@ -444,12 +476,12 @@ void UserDefaults::flush() {
     }
 }
 
-std::string UserDefaults::writeError() const {
+text::Message UserDefaults::writeError() const {
     const std::lock_guard lock(mutex_);
     return writeError_;
 }
 
-std::string UserDefaults::refusal() const {
+text::Message UserDefaults::refusal() const {
     const std::lock_guard lock(mutex_);
     return refusal_;
 }
@@ -531,13 +563,16 @@ std::optional<UserDefaults::Value> UserDefaults::dictionaryValue(std::string_vie
 bool UserDefaults::set(std::string_view key, Value value) {
     if (!isValidUtf8(key)) {
         const std::lock_guard lock(mutex_);
-        refuseLocked("A preference was not stored: its key is not UTF-8 text.");
+        refuseLocked(text::Message(
+            QT_TRANSLATE_NOOP("Message", "A preference was not stored: its key is not UTF-8 text.")));
         return false;
     }
     const std::string name(key);
-    if (std::string problem = normalise(value, 2); !problem.empty()) {
+    if (text::Message problem = normalise(value, 2); !problem.empty()) {
         const std::lock_guard lock(mutex_);
-        refuseLocked("The preference \u201c" + name + "\u201d was not stored: it is " + problem + ".");
+        refuseLocked(
+            text::Message(QT_TRANSLATE_NOOP("Message", "The preference “%1” was not stored: it is %2."),
+                          text::name(name), std::move(problem)));
         return false;
     }
     // Measured before taking the lock: the cost grows with this value, never with the store.
@@ -559,12 +594,24 @@ bool UserDefaults::set(std::string_view key, Value value) {
     // A store in memory, or one whose file is never written, has no file to keep loadable.
     const Limit passed = !file_.empty() && fileWritable_ ? limitPassed(all, other) : Limit::none;
     if (passed != Limit::none) {
-        refuseLocked("The preference \u201c" + name + "\u201d was not stored: " +
-                     (passed == Limit::bytes    ? "the preferences file would be " + tooLarge()
-                      : passed == Limit::values ? "the preferences file would hold " + tooMany()
-                                                : std::string("it would take the room kept for the "
-                                                              "application's own settings")) +
-                     ".");
+        refuseLocked(
+            passed == Limit::bytes
+                ? text::Message(
+                      QT_TRANSLATE_NOOP(
+                          "Message", "The preference “%1” was not stored: the preferences file would be %2."),
+                      text::name(name),
+                      text::Message(QT_TRANSLATE_NOOP("Message", "larger than %1 MiB"), maxMebibytes()))
+            : passed == Limit::values
+                ? text::Message(
+                      QT_TRANSLATE_NOOP(
+                          "Message",
+                          "The preference “%1” was not stored: the preferences file would hold %2."),
+                      text::name(name),
+                      text::Message(QT_TRANSLATE_NOOP("Message", "more than %1 values"), maxValues()))
+                : text::Message(
+                      QT_TRANSLATE_NOOP("Message", "The preference “%1” was not stored: it would take the "
+                                                   "room kept for the application's own settings."),
+                      text::name(name)));
         return false;
     }
     values_[name] = Entry{std::move(shared), size, ownKey};

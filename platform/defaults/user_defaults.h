@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -129,12 +131,12 @@ public:
 
     // Why the last write failed, one English text naming the file; empty after a write succeeded (and
     // for a store in memory). Safe to call from any thread.
-    std::string writeError() const;
+    text::Message writeError() const;
 
     // What the store last refused, one English text: a change it did not store (naming the key and
     // the reason), or a preferences file it could not use or read, and so does not save; empty when it
     // refused nothing. Safe to call from any thread.
-    std::string refusal() const;
+    text::Message refusal() const;
 
 private:
     // What members add to the file: their text (the separators between them aside), their values and
@@ -156,8 +158,8 @@ private:
     enum class Limit { none, bytes, values, room };
 
     void loadLocked();
-    void keepBrokenFileAside(const std::string& reason);
-    void refuseLocked(std::string message);
+    void keepBrokenFileAside(const text::Message& reason);
+    void refuseLocked(text::Message message);
     // Notes a change for the writer (starting it on the first one).
     void noteChangeLocked();
     void writeLoop();
@@ -177,8 +179,8 @@ private:
     Entries values_;
     Size all_;   // the sum of the entries' sizes
     Size other_; // the sum of the sizes of the entries that are not the room's keys
-    std::string writeError_;
-    std::string refusal_;
+    text::Message writeError_;
+    text::Message refusal_;
 
     // The writer, under mutex_.
     std::thread writer_;

@@ -54,17 +54,17 @@ Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
 
 FileDigestResult sha256OfFile(const std::filesystem::path& path) {
     FileDigestResult result;
-    auto fail = [&](const char* action, int error) {
-        result.error =
-            std::string(action) + " \u201c" + path.string() + "\u201d: " + std::strerror(error) + '.';
+    auto fail = [&](const char* source, int error) {
+        result.error = text::Message(source, text::path(path), text::osError(error));
         return result;
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail("Could not open", errno);
+    if (fd < 0) return fail(QT_TRANSLATE_NOOP("Message", "Could not open “%1”: %2."), errno);
     struct stat info {};
     if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail("Could not read", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        return fail(QT_TRANSLATE_NOOP("Message", "Could not read “%1”: %2."),
+                    S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     }
     Sha256 hash;
     std::vector<std::uint8_t> chunk(1 << 20);
@@ -74,7 +74,7 @@ FileDigestResult sha256OfFile(const std::filesystem::path& path) {
             if (errno == EINTR) continue;
             const int error = errno;
             ::close(fd);
-            return fail("Could not read", error);
+            return fail(QT_TRANSLATE_NOOP("Message", "Could not read “%1”: %2."), error);
         }
         if (count == 0) break;
         hash.update(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(count)));

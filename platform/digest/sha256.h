@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +41,7 @@ struct FileDigestResult {
     bool ok = false;
     Sha256Digest digest{};
     std::uint64_t size = 0; // bytes hashed
-    std::string error;      // one sentence naming the file; empty when ok
+    text::Message error;    // names the file; empty when ok
 };
 
 // Reads the file in chunks of 1 MiB.

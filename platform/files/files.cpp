@@ -21,12 +21,16 @@
 namespace tavrilo::platform {
 namespace detail {
 
-std::string failure(std::string_view action, const std::filesystem::path& path, int error) {
+text::Message failure(const char* source, const std::filesystem::path& path, int error) {
+    return text::Message(source, text::path(path), text::osError(error));
+}
+
+std::string logFailure(std::string_view action, const std::filesystem::path& path, int error) {
     std::string sentence(action);
     sentence += " \u201c";
     sentence += path.string();
     sentence += "\u201d: ";
-    sentence += std::strerror(error);
+    sentence += text::englishOsError(error);
     sentence += '.';
     return sentence;
 }
@@ -125,12 +129,16 @@ FileResult writeTemporary(const std::filesystem::path& path, std::string_view by
                           std::filesystem::path& temporary, int& fd) {
     fd = tag.empty() ? detail::createTemporaryBeside(path, temporary)
                      : detail::createTemporaryBeside(path, tag, temporary);
-    if (fd < 0) return {false, detail::failure("Could not create a temporary file for", path, errno)};
+    if (fd < 0)
+        return {false, detail::failure(
+                           QT_TRANSLATE_NOOP("Message", "Could not create a temporary file for “%1”: %2."),
+                           path, errno)};
     int error = detail::writeAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (error != 0) {
         discardTemporary(temporary, fd);
-        return {false, detail::failure("Could not write", path, error)};
+        return {false,
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not write “%1”: %2."), path, error)};
     }
     return {true, {}};
 }
@@ -139,7 +147,7 @@ void syncFolderAfterRename(const std::filesystem::path& path) {
     // The new content is in place already; a folder that cannot be flushed only weakens the
     // guarantee after a power loss, so it is reported in the log and not as a failed write.
     if (const int error = detail::syncFolder(path.parent_path()); error != 0)
-        log(LogLevel::Warning, "files", detail::failure("Could not flush the folder of", path, error));
+        log(LogLevel::Warning, "files", detail::logFailure("Could not flush the folder of", path, error));
 }
 
 std::string_view asChars(std::span<const std::uint8_t> bytes) {
@@ -149,7 +157,8 @@ std::string_view asChars(std::span<const std::uint8_t> bytes) {
 } // namespace
 
 FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.empty() || !path.has_filename()) return {false, "Could not write a file without a name."};
+    if (path.empty() || !path.has_filename())
+        return {false, text::Message(QT_TRANSLATE_NOOP("Message", "Could not write a file without a name."))};
 
     std::filesystem::path temporary;
     int fd = -1;
@@ -157,7 +166,8 @@ FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         discardTemporary(temporary, fd);
-        return {false, detail::failure("Could not replace", path, error)};
+        return {false,
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not replace “%1”: %2."), path, error)};
     }
     closeTemporary(fd);
     syncFolderAfterRename(path);
@@ -184,9 +194,11 @@ FileResult createExclusiveSet(std::span<const NewFile> files) {
     std::error_code ec;
     for (const NewFile& file : files) {
         if (file.path.empty() || !file.path.has_filename())
-            return {false, "Could not create a file without a name."};
+            return {false,
+                    text::Message(QT_TRANSLATE_NOOP("Message", "Could not create a file without a name."))};
         if (std::filesystem::exists(std::filesystem::symlink_status(file.path, ec)))
-            return {false, detail::failure("Could not create", file.path, EEXIST)};
+            return {false, detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create “%1”: %2."),
+                                           file.path, EEXIST)};
     }
     struct Written {
         std::filesystem::path temporary;
@@ -225,7 +237,8 @@ FileResult createExclusiveSet(std::span<const NewFile> files) {
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (const int error = detail::renameNoReplace(written[i].temporary, files[i].path); error != 0)
-            return undo({false, detail::failure("Could not create", files[i].path, error)});
+            return undo({false, detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create “%1”: %2."),
+                                                files[i].path, error)});
         written[i].placed = true;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -244,30 +257,34 @@ FileResult createExclusive(const std::filesystem::path& path, std::span<const st
 CopyResult copyExclusive(const std::filesystem::path& from, const std::filesystem::path& to) {
     CopyResult result;
     if (to.empty() || !to.has_filename()) {
-        result.error = "Could not copy to a file without a name.";
+        result.error =
+            text::Message(QT_TRANSLATE_NOOP("Message", "Could not copy to a file without a name."));
         return result;
     }
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) {
         result.exists = true;
-        result.error = detail::failure("Could not create", to, EEXIST);
+        result.error =
+            detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create “%1”: %2."), to, EEXIST);
         return result;
     }
     const int source = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source < 0) {
-        result.error = detail::failure("Could not open", from, errno);
+        result.error = detail::failure(QT_TRANSLATE_NOOP("Message", "Could not open “%1”: %2."), from, errno);
         return result;
     }
     struct stat info {};
     if (::fstat(source, &info) == 0 && !S_ISREG(info.st_mode)) {
         ::close(source);
-        result.error = detail::failure("Could not read", from, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        result.error = detail::failure(QT_TRANSLATE_NOOP("Message", "Could not read “%1”: %2."), from,
+                                       S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
         return result;
     }
     std::filesystem::path temporary;
     const int target = detail::createTemporaryBeside(to, temporary);
     if (target < 0) {
-        result.error = detail::failure("Could not create a temporary file for", to, errno);
+        result.error = detail::failure(
+            QT_TRANSLATE_NOOP("Message", "Could not create a temporary file for “%1”: %2."), to, errno);
         ::close(source);
         return result;
     }
@@ -290,14 +307,16 @@ CopyResult copyExclusive(const std::filesystem::path& from, const std::filesyste
     if (readError == 0 && writeError == 0 && ::fsync(target) != 0) writeError = errno;
     if (readError != 0 || writeError != 0) {
         discardTemporary(temporary, target);
-        result.error = readError != 0 ? detail::failure("Could not read", from, readError)
-                                      : detail::failure("Could not write", to, writeError);
+        result.error =
+            readError != 0
+                ? detail::failure(QT_TRANSLATE_NOOP("Message", "Could not read “%1”: %2."), from, readError)
+                : detail::failure(QT_TRANSLATE_NOOP("Message", "Could not write “%1”: %2."), to, writeError);
         return result;
     }
     if (const int error = detail::renameNoReplace(temporary, to); error != 0) {
         discardTemporary(temporary, target);
         result.exists = error == EEXIST;
-        result.error = detail::failure("Could not create", to, error);
+        result.error = detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create “%1”: %2."), to, error);
         return result;
     }
     closeTemporary(target);
@@ -377,7 +396,7 @@ std::filesystem::directory_iterator listFolder(const std::filesystem::path& fold
     std::error_code ec;
     std::filesystem::directory_iterator entries(folder, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
-        log(LogLevel::Warning, "files", detail::failure(failing, folder, ec.value()));
+        log(LogLevel::Warning, "files", detail::logFailure(failing, folder, ec.value()));
     return ec ? std::filesystem::directory_iterator() : entries;
 }
 
@@ -396,7 +415,7 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
             ++removed;
         else if (errno != ENOENT)
             log(LogLevel::Warning, "files",
-                detail::failure("Could not remove the left-over temporary file", path, errno));
+                detail::logFailure("Could not remove the left-over temporary file", path, errno));
     }
     if (removed > 0)
         log(LogLevel::Info, "files",
@@ -444,7 +463,7 @@ std::size_t finishInterruptedSets(const std::filesystem::path& folder,
         // Every temporary was on disk in full before the first member moved.
         for (const auto& [i, temporary] : temporaries) {
             if (const int error = detail::renameNoReplace(temporary, finalPath(i)); error != 0) {
-                log(LogLevel::Warning, "files", detail::failure("Could not finish", finalPath(i), error));
+                log(LogLevel::Warning, "files", detail::logFailure("Could not finish", finalPath(i), error));
                 continue;
             }
             ++placed;
@@ -461,13 +480,18 @@ std::size_t finishInterruptedSets(const std::filesystem::path& folder,
 }
 
 FileResult createDirectories(const std::filesystem::path& path) {
-    if (path.empty()) return {false, "Could not create a folder without a name."};
+    if (path.empty())
+        return {false,
+                text::Message(QT_TRANSLATE_NOOP("Message", "Could not create a folder without a name."))};
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec) return {false, detail::failure("Could not create the folder", path, ec.value())};
+    if (ec)
+        return {false, detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create the folder “%1”: %2."),
+                                       path, ec.value())};
     // create_directories reports success for an existing non-folder on some library versions.
     if (!std::filesystem::is_directory(path, ec))
-        return {false, detail::failure("Could not create the folder", path, ENOTDIR)};
+        return {false, detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create the folder “%1”: %2."),
+                                       path, ENOTDIR)};
     return {true, {}};
 }
 
@@ -476,7 +500,8 @@ std::FILE* openLogFile(const std::filesystem::path& folder, std::string_view nam
     const FileResult made = createDirectories(folder);
     std::FILE* file = made ? std::fopen(path.c_str(), "w") : nullptr;
     if (!file) {
-        const std::string reason = made ? detail::failure("Could not open", path, errno) : made.error;
+        const std::string reason =
+            made ? detail::logFailure("Could not open", path, errno) : made.error.logText();
         log(LogLevel::Warning, "files", reason + " The log " + std::string(name) + " is off.");
     }
     return file;
@@ -487,13 +512,14 @@ ReadResult readFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         result.missing = errno == ENOENT;
-        result.error = detail::failure("Could not open", path, errno);
+        result.error = detail::failure(QT_TRANSLATE_NOOP("Message", "Could not open “%1”: %2."), path, errno);
         return result;
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
         ::close(fd);
-        result.error = detail::failure("Could not read", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        result.error = detail::failure(QT_TRANSLATE_NOOP("Message", "Could not read “%1”: %2."), path,
+                                       S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
         return result;
     }
     char buffer[65536];
@@ -501,7 +527,8 @@ ReadResult readFile(const std::filesystem::path& path) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            result.error = detail::failure("Could not read", path, errno);
+            result.error =
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not read “%1”: %2."), path, errno);
             ::close(fd);
             result.bytes.clear();
             return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-// File-system helpers that never throw: every failure comes back as a result with one sentence that
+// File-system helpers that never throw: every failure comes back as a result with one message that
 // names the path and the system's reason.
 namespace tavrilo::platform {
 
 struct FileResult {
     bool ok = false;
-    std::string error; // empty when ok
+    text::Message error; // empty when ok
 
     explicit operator bool() const { return ok; }
 };
@@ -22,7 +24,7 @@ struct FileResult {
 struct TrashResult {
     bool ok = false;
     std::filesystem::path trashedPath; // where the item now lies inside the Trash's files/ folder
-    std::string error;
+    text::Message error;
 
     explicit operator bool() const { return ok; }
 };
@@ -65,7 +67,7 @@ FileResult createExclusiveSet(std::span<const NewFile> files);
 struct CopyResult {
     bool ok = false;
     bool exists = false; // the target was already there
-    std::string error;
+    text::Message error;
 
     explicit operator bool() const { return ok; }
 };
@@ -100,7 +102,7 @@ struct ReadResult {
     bool ok = false;
     bool missing = false;
     std::string bytes;
-    std::string error;
+    text::Message error;
 };
 ReadResult readFile(const std::filesystem::path& path);
 

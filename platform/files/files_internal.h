@@ -2,14 +2,18 @@
 
 // Helpers shared by the files module's sources; not part of its interface.
 
+#include "platform/text/message.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace tavrilo::platform::detail {
 
-// "<action> “<path>”: <reason>." with the reason taken from errno value `error`.
-std::string failure(std::string_view action, const std::filesystem::path& path, int error);
+// The message `source` ("… “%1”: %2.") with the path and errno value `error`.
+text::Message failure(const char* source, const std::filesystem::path& path, int error);
+// "<action> “<path>”: <reason>." for the log alone, the reason in English.
+std::string logFailure(std::string_view action, const std::filesystem::path& path, int error);
 
 // Writes every byte to `fd`, retrying short writes and interruptions. Returns 0 or an errno value.
 int writeAll(int fd, std::string_view bytes);

@@ -89,27 +89,48 @@ int copyRegularFile(const std::filesystem::path& from, const std::filesystem::pa
 } // namespace
 
 TrashResult moveToTrash(const std::filesystem::path& path) {
-    if (path.empty()) return {false, {}, "Could not move an item without a name to the Trash."};
+    if (path.empty())
+        return {false,
+                {},
+                text::Message(
+                    QT_TRANSLATE_NOOP("Message", "Could not move an item without a name to the Trash."))};
     std::error_code ec;
     std::filesystem::path source = std::filesystem::absolute(path, ec).lexically_normal();
-    if (ec) return {false, {}, detail::failure("Could not move to the Trash", path, ec.value())};
+    if (ec)
+        return {false,
+                {},
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not move to the Trash “%1”: %2."), path,
+                                ec.value())};
     if (!source.has_filename()) source = source.parent_path(); // "folder/" names the folder itself
     if (!source.has_filename() || source.filename() == "..")
-        return {false, {}, detail::failure("Could not move to the Trash", path, EINVAL)};
+        return {false,
+                {},
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not move to the Trash “%1”: %2."), path,
+                                EINVAL)};
 
     struct stat sourceInfo {};
     if (::lstat(source.c_str(), &sourceInfo) != 0)
-        return {false, {}, detail::failure("Could not move to the Trash", source, errno)};
+        return {false,
+                {},
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not move to the Trash “%1”: %2."), source,
+                                errno)};
 
     const std::filesystem::path data = dataHome();
-    if (data.empty()) return {false, {}, "Could not find the home folder for the Trash."};
+    if (data.empty())
+        return {false,
+                {},
+                text::Message(QT_TRANSLATE_NOOP("Message", "Could not find the home folder for the Trash."))};
     const std::filesystem::path trash = data / "Trash";
     const std::filesystem::path files = trash / "files";
     const std::filesystem::path info = trash / "info";
     if (FileResult made = createDirectories(data); !made) return {false, {}, made.error};
     for (const auto& folder : {trash, files, info}) {
         if (const int error = makePrivateFolder(folder); error != 0)
-            return {false, {}, detail::failure("Could not create the Trash folder", folder, error)};
+            return {
+                false,
+                {},
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create the Trash folder “%1”: %2."),
+                                folder, error)};
     }
 
     const std::string record = "[Trash Info]\nPath=" + percentEncoded(source.string()) +
@@ -125,14 +146,22 @@ TrashResult moveToTrash(const std::filesystem::path& path) {
         const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return {false, {}, detail::failure("Could not create the Trash record", infoPath, errno)};
+            return {
+                false,
+                {},
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not create the Trash record “%1”: %2."),
+                                infoPath, errno)};
         }
         int error = detail::writeAll(fd, record);
         if (error == 0 && ::fsync(fd) != 0) error = errno;
         if (::close(fd) != 0 && error == 0) error = errno;
         if (error != 0) {
             ::unlink(infoPath.c_str());
-            return {false, {}, detail::failure("Could not write the Trash record", infoPath, error)};
+            return {
+                false,
+                {},
+                detail::failure(QT_TRANSLATE_NOOP("Message", "Could not write the Trash record “%1”: %2."),
+                                infoPath, error)};
         }
 
         error = detail::renameNoReplace(source, target);
@@ -153,20 +182,29 @@ TrashResult moveToTrash(const std::filesystem::path& path) {
                 }
             } else {
                 ::unlink(infoPath.c_str());
-                return {false,
-                        {},
-                        "Could not move \u201c" + source.string() +
-                            "\u201d to the Trash: it lies on another file system."};
+                return {
+                    false,
+                    {},
+                    text::Message(
+                        QT_TRANSLATE_NOOP(
+                            "Message", "Could not move “%1” to the Trash: it lies on another file system."),
+                        text::path(source))};
             }
         }
         if (error != 0) {
             ::unlink(infoPath.c_str());
-            return {false, {}, detail::failure("Could not move to the Trash", source, error)};
+            return {false,
+                    {},
+                    detail::failure(QT_TRANSLATE_NOOP("Message", "Could not move to the Trash “%1”: %2."),
+                                    source, error)};
         }
         detail::syncFolder(files);
         return {true, target, {}};
     }
-    return {false, {}, detail::failure("Could not move to the Trash", source, EEXIST)};
+    return {false,
+            {},
+            detail::failure(QT_TRANSLATE_NOOP("Message", "Could not move to the Trash “%1”: %2."), source,
+                            EEXIST)};
 }
 
 } // namespace tavrilo::platform

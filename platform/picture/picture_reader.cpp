@@ -212,12 +212,21 @@ bool isJpegStart(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
 }
 
-bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced, std::string& error) {
+bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced, text::Message& error) {
     const std::uint64_t limit = interlaced ? kMaxInterlacedPixels : kMaxPicturePixels;
     if (width * height > limit) {
-        error = "the picture has " + std::to_string(width) + " × " + std::to_string(height) +
-                " pixels, more than the " + std::to_string(limit / 1'000'000) + " million " +
-                (interlaced ? "an interlaced PNG may have" : "a picture may have");
+        const auto w = text::number(static_cast<long long>(width));
+        const auto h = text::number(static_cast<long long>(height));
+        const auto millions = text::number(static_cast<long long>(limit / 1'000'000));
+        error = interlaced
+                    ? text::Message(QT_TRANSLATE_NOOP("Message", "the picture has %1 × %2 pixels, more than "
+                                                                 "the %3 million an interlaced PNG may have"),
+                                    w, h, millions)
+                    : text::Message(
+                          QT_TRANSLATE_NOOP(
+                              "Message",
+                              "the picture has %1 × %2 pixels, more than the %3 million a picture may have"),
+                          w, h, millions);
         return false;
     }
     return true;
@@ -226,17 +235,19 @@ bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced
 // ---- PNG ----
 
 // The PNG's image data inflated: what decoding it costs in time, whatever its pixels are.
-bool withinPngDataLimit(std::uint64_t rowBytes, std::uint64_t height, std::string& error) {
+bool withinPngDataLimit(std::uint64_t rowBytes, std::uint64_t height, text::Message& error) {
     if (rowBytes * height <= kMaxPngImageBytes) return true;
-    error = "the PNG holds " + std::to_string(rowBytes * height / 1'000'000) +
-            " MB of pixel data, more than the " + std::to_string(kMaxPngImageBytes / 1'000'000) +
-            " MB that decode in time";
+    error = text::Message(
+        QT_TRANSLATE_NOOP("Message",
+                          "the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time"),
+        text::number(static_cast<long long>(rowBytes * height / 1'000'000)),
+        text::number(static_cast<long long>(kMaxPngImageBytes / 1'000'000)));
     return false;
 }
 
 // Why libpng refused a PNG's header. Its own message for a side above the reader's limit says only
 // that the header is invalid, so the sides are read from the header chunk, which comes first.
-std::string pngHeaderProblem(std::span<const std::uint8_t> bytes, const char* message) {
+text::Message pngHeaderProblem(std::span<const std::uint8_t> bytes, const char* message) {
     const auto side = [&](std::size_t at) {
         return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
                (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
@@ -244,12 +255,16 @@ std::string pngHeaderProblem(std::span<const std::uint8_t> bytes, const char* me
     constexpr std::uint8_t kHeader[] = {'I', 'H', 'D', 'R'};
     if (bytes.size() >= 24 && std::equal(bytes.begin() + 12, bytes.begin() + 16, kHeader) &&
         std::max(side(16), side(20)) > kMaxPngSide && std::max(side(16), side(20)) <= 0x7fffffff)
-        return "the PNG is wider or taller than " + std::to_string(kMaxPngSide) + " pixels";
-    return std::string("the PNG picture is damaged or of a kind this reader does not decode (") +
-           (*message ? message : "no reason given") + ")";
+        return text::Message(QT_TRANSLATE_NOOP("Message", "the PNG is wider or taller than %1 pixels"),
+                             text::number(static_cast<long long>(kMaxPngSide)));
+    // The decoder's own words name the fault; they are shown as it wrote them.
+    return text::Message(
+        QT_TRANSLATE_NOOP("Message",
+                          "the PNG picture is damaged or of a kind this reader does not decode (%1)"),
+        text::name(*message ? message : "no reason given"));
 }
 
-bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
+bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, text::Message& error) {
     PngMemoryReader reader(bytes);
     if (!reader.ready()) return false;
     if (setjmp(png_jmpbuf(reader.png)) != 0) {
@@ -277,7 +292,7 @@ bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture,
            withinPngDataLimit(png_get_rowbytes(reader.png, reader.info), height, error);
 }
 
-bool decodePng(const CheckedPicture& picture, Scalers& scalers, std::string& error) {
+bool decodePng(const CheckedPicture& picture, Scalers& scalers, text::Message& error) {
     PngMemoryReader reader(picture.bytes);
     if (!reader.ready()) return false;
     const std::size_t width = std::size_t(picture.width);
@@ -292,7 +307,9 @@ bool decodePng(const CheckedPicture& picture, Scalers& scalers, std::string& err
     if (setjmp(png_jmpbuf(reader.png)) != 0) {
         // Stopped after the last row was complete (see finishAt): the picture is whole.
         if (!reader.stoppedAtEnd) {
-            error = std::string("the PNG picture is damaged or cut short (") + reader.failure + ")";
+            error =
+                text::Message(QT_TRANSLATE_NOOP("Message", "the PNG picture is damaged or cut short (%1)"),
+                              text::name(reader.failure));
             return false;
         }
         if (rows.empty())
@@ -372,15 +389,22 @@ struct JpegReader {
     JpegReader& operator=(const JpegReader&) = delete;
 };
 
+text::Message tooManyScans() {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "the picture has too many scans"));
+}
+
 // Why libjpeg refused a picture, from the error that made it jump.
-std::string jpegProblem(JpegReader& reader) {
+text::Message jpegProblem(JpegReader& reader) {
     if (reader.error.manager.msg_code == JERR_BAD_PRECISION)
-        return "the JPEG has " + std::to_string(reader.error.manager.msg_parm.i[0]) +
-               "-bit samples; only 8-bit JPEG pictures are read";
+        return text::Message(
+            QT_TRANSLATE_NOOP("Message", "the JPEG has %1-bit samples; only 8-bit JPEG pictures are read"),
+            text::number(reader.error.manager.msg_parm.i[0]));
     char message[JMSG_LENGTH_MAX] = {};
     (*reader.error.manager.format_message)(reinterpret_cast<j_common_ptr>(&reader.info), message);
-    return std::string("the JPEG picture is damaged or of a kind this reader does not decode (") + message +
-           ")";
+    return text::Message(
+        QT_TRANSLATE_NOOP("Message",
+                          "the JPEG picture is damaged or of a kind this reader does not decode (%1)"),
+        text::name(message));
 }
 
 // The memory libjpeg holds for a JPEG whose scans each cover part of the picture (progressive, or
@@ -401,15 +425,19 @@ std::uint64_t jpegCoefficientBytes(jpeg_decompress_struct& info) {
     return bytes;
 }
 
-bool withinCoefficientLimit(jpeg_decompress_struct& info, std::string& error) {
+bool withinCoefficientLimit(jpeg_decompress_struct& info, text::Message& error) {
     const std::uint64_t bytes = jpegCoefficientBytes(info);
     if (bytes <= kMaxJpegCoefficientBytes) return true;
-    error = "the JPEG is stored in several scans and needs " + std::to_string(bytes >> 20) +
-            " MB to decode, more than the " + std::to_string(kMaxJpegCoefficientBytes >> 20) + " MB allowed";
+    error = text::Message(
+        QT_TRANSLATE_NOOP(
+            "Message",
+            "the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed"),
+        text::number(static_cast<long long>(bytes >> 20)),
+        text::number(static_cast<long long>(kMaxJpegCoefficientBytes >> 20)));
     return false;
 }
 
-bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
+bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, text::Message& error) {
     JpegReader reader;
     if (setjmp(reader.error.jump) != 0) {
         error = jpegProblem(reader);
@@ -437,18 +465,18 @@ bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture
     picture.height = std::int32_t(height);
     if (!withinPixelLimit(width, height, false, error)) return false;
     if (countJpegScans(bytes, jpegScanLimit(width, height)) > jpegScanLimit(width, height)) {
-        error = "the picture has too many scans";
+        error = tooManyScans();
         return false;
     }
     return withinCoefficientLimit(reader.info, error);
 }
 
-bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers, std::string& error) {
+bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers, text::Message& error) {
     JpegReader reader;
     JpegScanGuard guard;
     std::vector<std::uint8_t> row;
     if (setjmp(reader.error.jump) != 0) {
-        error = guard.exceeded ? "the picture has too many scans" : jpegProblem(reader);
+        error = guard.exceeded ? tooManyScans() : jpegProblem(reader);
         return false;
     }
     jpeg_create_decompress(&reader.info);
@@ -457,7 +485,8 @@ bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers, std::string& er
     if (jpeg_read_header(&reader.info, TRUE) != JPEG_HEADER_OK) return false;
     if (reader.info.image_width != JDIMENSION(picture.width) ||
         reader.info.image_height != JDIMENSION(picture.height)) {
-        error = "the JPEG's size is not the one its header was checked with";
+        error = text::Message(
+            QT_TRANSLATE_NOOP("Message", "the JPEG's size is not the one its header was checked with"));
         return false;
     }
     if (!withinPixelLimit(std::uint64_t(picture.width), std::uint64_t(picture.height), false, error) ||
@@ -497,7 +526,8 @@ bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers, std::string& er
         scalers.addRow(row.data());
     }
     jpeg_finish_decompress(&reader.info);
-    if (reader.error.truncated) error = "the JPEG picture is cut short";
+    if (reader.error.truncated)
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "the JPEG picture is cut short"));
     return !reader.error.truncated;
 }
 
@@ -514,11 +544,11 @@ bool isPngOrJpegFile(const std::filesystem::path& file) {
     return isPngStart(read) || isJpegStart(read);
 }
 
-std::optional<CheckedPicture> inspectPicture(std::span<const std::uint8_t> bytes, std::string& error) {
+std::optional<CheckedPicture> inspectPicture(std::span<const std::uint8_t> bytes, text::Message& error) {
     CheckedPicture picture;
     bool known = false;
     if (bytes.size() > kMaxPictureFileBytes) {
-        error = "the picture is too large";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "the picture is too large"));
         return std::nullopt;
     }
     if (isPngStart(bytes)) {
@@ -529,51 +559,57 @@ std::optional<CheckedPicture> inspectPicture(std::span<const std::uint8_t> bytes
         known = readJpegHeader(bytes, picture, error);
     }
     if (!known) {
-        if (error.empty()) error = "the file is not a PNG or JPEG picture";
+        if (error.empty())
+            error = text::Message(QT_TRANSLATE_NOOP("Message", "the file is not a PNG or JPEG picture"));
         return std::nullopt;
     }
     return picture;
 }
 
-std::optional<CheckedPicture> checkPicture(std::vector<std::uint8_t> bytes, std::string& error) {
+std::optional<CheckedPicture> checkPicture(std::vector<std::uint8_t> bytes, text::Message& error) {
     std::optional<CheckedPicture> picture = inspectPicture(bytes, error);
     if (picture) picture->bytes = std::move(bytes);
     return picture;
 }
 
-std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, std::string& error) {
+std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, text::Message& error) {
     std::error_code code;
     const std::uintmax_t size = std::filesystem::file_size(file, code);
     if (code || !std::filesystem::is_regular_file(file, code)) {
-        error = "the file cannot be read";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "the file cannot be read"));
         return std::nullopt;
     }
     if (size == 0 || size > kMaxPictureFileBytes) {
-        error = size == 0 ? "the file is empty" : "the file is too large for a picture";
+        error = size == 0
+                    ? text::Message(QT_TRANSLATE_NOOP("Message", "the file is empty"))
+                    : text::Message(QT_TRANSLATE_NOOP("Message", "the file is too large for a picture"));
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        error = "the file cannot be read";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "the file cannot be read"));
         return std::nullopt;
     }
     return checkPicture(std::move(bytes), error);
 }
 
 std::vector<std::optional<RgbaPicture>> decodeScaled(const CheckedPicture& picture,
-                                                     std::span<const int> sizes, std::string* reason) {
+                                                     std::span<const int> sizes, text::Message* reason) {
     std::vector<std::optional<RgbaPicture>> pictures(sizes.size());
     if (picture.width <= 0 || picture.height <= 0 || picture.bytes.size() > kMaxPictureFileBytes ||
         std::uint64_t(picture.width) * std::uint64_t(picture.height) > kMaxPicturePixels) {
-        if (reason) *reason = "the picture breaks the reader's limits";
+        if (reason)
+            *reason = text::Message(QT_TRANSLATE_NOOP("Message", "the picture breaks the reader's limits"));
         return pictures;
     }
     Scalers scalers(picture.width, picture.height, sizes);
-    std::string problem;
+    text::Message problem;
     const bool decoded = picture.kind == CheckedPicture::Kind::Png ? decodePng(picture, scalers, problem)
                                                                    : decodeJpeg(picture, scalers, problem);
-    if (!decoded && reason) *reason = problem.empty() ? "the picture does not decode" : problem;
+    if (!decoded && reason)
+        *reason = problem.empty() ? text::Message(QT_TRANSLATE_NOOP("Message", "the picture does not decode"))
+                                  : problem;
     if (!decoded) return pictures;
     for (std::size_t i = 0; i < sizes.size(); ++i)
         if (scalers.each()[i]) {

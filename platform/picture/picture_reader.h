@@ -9,6 +9,8 @@
 // decoded at the smallest DCT scale that still covers the size asked for.
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -45,15 +47,15 @@ struct CheckedPicture {
 // Whether the file starts as a PNG or a JPEG does (the formats this reader decodes).
 bool isPngOrJpegFile(const std::filesystem::path& file);
 
-// The header facts of a picture in memory, or nothing with an English reason that names the cause:
+// The header facts of a picture in memory, or nothing with a reason that names the cause:
 // not a PNG or JPEG, a limit broken (which one), a kind of PNG or JPEG not decoded (12-bit samples),
 // or a damaged header. `bytes` of the result stay empty.
-std::optional<CheckedPicture> inspectPicture(std::span<const std::uint8_t> bytes, std::string& error);
+std::optional<CheckedPicture> inspectPicture(std::span<const std::uint8_t> bytes, text::Message& error);
 
 // A picture file read and inspected. Only a regular file is read.
-std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, std::string& error);
+std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, text::Message& error);
 // The same for bytes in memory (kept in the result).
-std::optional<CheckedPicture> checkPicture(std::vector<std::uint8_t> bytes, std::string& error);
+std::optional<CheckedPicture> checkPicture(std::vector<std::uint8_t> bytes, text::Message& error);
 
 // Premultiplied RGBA, 8 bits per channel, rows from the top.
 struct RgbaPicture {
@@ -68,7 +70,7 @@ struct RgbaPicture {
 // reason in `reason` when given; nothing for a size below 1. The limits are checked again here, so a
 // picture that was not inspected is safe too.
 std::vector<std::optional<RgbaPicture>>
-decodeScaled(const CheckedPicture& picture, std::span<const int> sizes, std::string* reason = nullptr);
+decodeScaled(const CheckedPicture& picture, std::span<const int> sizes, text::Message* reason = nullptr);
 
 // The longer side of a picture of width × height (before its orientation) scaled to fit a box.
 int sideToFit(const CheckedPicture& picture, int boxWidth, int boxHeight);

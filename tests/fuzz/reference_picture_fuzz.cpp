@@ -10,7 +10,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
+    tavrilo::text::Message error;
     const auto picture = tavrilo::platform::checkPicture(std::vector<std::uint8_t>(data, data + size), error);
     if (!picture) {
         if (error.empty()) __builtin_trap();

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (qlet::style::serializeStyle(*again.document) != written) __builtin_trap();
 
     qlet::style::SceneCorrection scene;
-    std::vector<std::string> warnings;
+    std::vector<tavrilo::text::Message> warnings;
     qlet::style::StyleDocument document = *again.document;
     (void)qlet::style::readSetting(document, scene, "contrast");
     (void)qlet::style::applyOverride(document, scene, "toning.shadowsHue", "-30.5", warnings);

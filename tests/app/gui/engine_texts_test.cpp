@@ -10,11 +10,13 @@
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
 #include "core/style/style_json.h"
+#include "engine/style/ql_style_file.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/russian_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +95,7 @@ private:
 class EngineTextsTest : public QObject {
     Q_OBJECT
 
+    const test::RussianMessages russian_;
     QTemporaryDir folder_;
     std::unique_ptr<AppModel> model_;
 
@@ -301,16 +304,19 @@ private slots:
     // The style library's and the network stream's texts, built outside Qt, in every shipped
     // language; the parts that are no text of the program (a reader's word, a name) stay as they are.
     void libraryAndStreamTextsInEveryLanguage() {
-        const std::string notALUT =
-            app::StyleLibraryError{app::StyleLibraryError::Kind::NotALUT, "line 3: bad value"}
+        // The reader's detail, as a message of the .cube reader makes it.
+        const text::Message notALUT =
+            app::StyleLibraryError{
+                app::StyleLibraryError::Kind::NotALUT,
+                *QLStyleFile::cubeProblem("LUT_3D_SIZE 2\n0 0 0\n0 0 0\n0 0 0\nbad value\n")}
                 .errorDescription();
-        const std::string notAStyle =
+        const text::Message notAStyle =
             app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription();
         network::VideoMonitorFormat format;
         format.codec = "HEVC";
         format.profile = "HEVC Main 10";
         format.bitDepth = 10;
-        QCOMPARE(engineText(notALUT), u8("Это не 3D LUT в формате .cube: строка 3: bad value"));
+        QCOMPARE(messageText(notALUT), u8("Это не 3D LUT в формате .cube: строка 5: ожидались три числа"));
         QCOMPARE(captionText(format), u8("HEVC Main 10 · 10 бит"));
         QCOMPARE(engineText(std::string("Осень")), u8("Осень"));
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
@@ -318,8 +324,8 @@ private slots:
             QVERIFY(catalogue.loaded());
             const QString where = QString::fromLatin1(language) + QStringLiteral(": ");
             const QString untitled = engineText(std::string(app::kUntitledStyleName));
-            const QString lut = engineText(notALUT);
-            const QString style = engineText(notAStyle);
+            const QString lut = messageText(notALUT);
+            const QString style = messageText(notAStyle);
             const QString caption = captionText(format);
             for (const QString& shown : {untitled, lut, style, caption}) {
                 QVERIFY2(QLatin1String(language) == QLatin1String("uk")
@@ -329,89 +335,10 @@ private slots:
                              : !hasCyrillic(shown),
                          qPrintable(where + shown));
             }
-            QVERIFY2(lut.endsWith(QStringLiteral(": bad value")) && lut.contains(QStringLiteral(" 3")),
-                     qPrintable(where + lut));
+            QVERIFY2(lut.contains(QStringLiteral(" 5")), qPrintable(where + lut));
             QVERIFY2(caption.startsWith(QStringLiteral("HEVC Main 10 · 10")), qPrintable(where + caption));
             // A name is no text of the program.
             QCOMPARE(engineText(std::string("Осень")), u8("Осень"));
-        }
-    }
-
-    // Why a picture, a style or a preference was refused, as the readers write it, reaches the
-    // interface whole in its language: the wrapping sentence and the reason inside it.
-    void refusalsOfPicturesStylesAndPreferencesInEveryLanguage() {
-        std::string notAPicture;
-        const std::uint8_t garbage[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
-        QVERIFY(!platform::inspectPicture(garbage, notAPicture));
-        platform::UserDefaults defaults;
-        QVERIFY(!defaults.set(std::string("\xff"), true));
-        const std::string refusals[] = {
-            notAPicture,
-            qlet::style::tooManyMembersError(),
-            defaults.refusal(),
-            "texture: the embedded data of \u201cgrain.png\u201d is not a usable PNG or JPEG picture (the "
-            "PNG "
-            "holds 600 MB of pixel data, more than the 300 MB that decode in time) and was left out",
-            "The preferences file \u201c/home/a/defaults.json\u201d could not be used (written again it "
-            "would be "
-            "larger than 16 MiB); it was kept as \u201c/home/a/defaults.json.broken-1\u201d and the "
-            "preferences "
-            "start empty.",
-            "The LUT is larger than 16 MiB, more than the engine reads, and was not stored.",
-        };
-        QCOMPARE(engineText(refusals[0]), u8("файл — не картинка PNG или JPEG"));
-        QCOMPARE(engineText(refusals[1]), u8("Стиль слишком большой: в нём больше 20000 элементов"));
-        QCOMPARE(engineText(refusals[2]), u8("настройка не сохранена: её имя — не текст в UTF-8."));
-        QCOMPARE(engineText(refusals[3]),
-                 u8("текстура: встроенные данные «grain.png» — не годная картинка PNG или JPEG (в PNG 600 МБ "
-                    "данных пикселей, больше 300 МБ, которые успевают раскодироваться), они не взяты"));
-        QCOMPARE(
-            engineText(refusals[4]),
-            u8("файл «/home/a/defaults.json» не подошёл (записанный заново, он был бы больше 16 МиБ): он "
-               "отложен как «/home/a/defaults.json.broken-1», настройки начаты заново."));
-        QCOMPARE(engineText(refusals[5]),
-                 u8("LUT больше 16 МиБ, столько обработка не читает; он не сохранён."));
-        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
-            const ShippedCatalogue catalogue(QString::fromLatin1(language));
-            QVERIFY(catalogue.loaded());
-            for (const std::string& refusal : refusals) {
-                const QString shown = engineText(refusal);
-                const QString where = QString::fromLatin1(language) + QStringLiteral(": ") + shown;
-                if (QLatin1String(language) == QLatin1String("en"))
-                    QVERIFY2(!hasCyrillic(shown), qPrintable(where));
-                else
-                    QVERIFY2(!hasCyrillic(shown) ||
-                                 (QLatin1String(language) == QLatin1String("uk") &&
-                                  !shown.contains(u8("не подошёл")) && !shown.contains(u8("раскодир"))),
-                             qPrintable(where));
-                const bool english = QLatin1String(language) == QLatin1String("en");
-                QVERIFY2(english || (!shown.contains(QStringLiteral("could not be used")) &&
-                                     !shown.contains(QStringLiteral("pixel data")) &&
-                                     !shown.contains(QStringLiteral("too many members")) &&
-                                     !shown.contains(QStringLiteral("engine reads"))),
-                         qPrintable(where));
-            }
-        }
-    }
-
-    // A snapshot that could not be written gives the file and the system's reason in every shipped
-    // language.
-    void aFailedSnapshotGivesItsReasonInEveryLanguage() {
-        const std::string file = "/home/u/Pictures/Tavrilo Snapshots/2026-01-02 10.00.00-output.png";
-        const std::string text =
-            "PNG не записался: Could not write \u201c" + file + "\u201d: " + std::strerror(EFBIG) + ".";
-        QCOMPARE(engineText(text), u8("PNG не записался: Не удалось записать «%1»: файл слишком большой.")
-                                       .arg(QString::fromStdString(file)));
-        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
-            const ShippedCatalogue catalogue(QString::fromLatin1(language));
-            QVERIFY(catalogue.loaded());
-            const QString shown = engineText(text);
-            QVERIFY2(shown.contains(QString::fromStdString(file)), qPrintable(shown));
-            QVERIFY2(QLatin1String(language) == QLatin1String("en") ||
-                         (!shown.contains(QStringLiteral("Could not")) &&
-                          !shown.contains(QStringLiteral("large"))),
-                     qPrintable(shown));
-            QVERIFY2(!shown.contains(u8("удалось")) && !shown.contains(u8("слишком")), qPrintable(shown));
         }
     }
 
@@ -487,7 +414,7 @@ private slots:
             {[&] {
                  const platform::FileResult made = platform::createDirectories(
                      (blocker + QStringLiteral("/Tavrilo Snapshots")).toStdString());
-                 model.setErrorMessage(AppModel::tr("Кадр не сохранён: %1").arg(engineText(made.error)));
+                 model.setErrorMessage(AppModel::tr("Кадр не сохранён: %1").arg(messageText(made.error)));
              },
              u8("Кадр не сохранён: Не удалось создать папку «%1/Tavrilo Snapshots»: это не папка.")
                  .arg(blocker)},
@@ -522,7 +449,6 @@ private slots:
 
         // Parts that are names or numbers pass through; a fixed part is translated with its line.
         const std::pair<const char*, const char*> lines[] = {
-            {"LUT «Тёплый 50%1» не найден", "LUT “Тёплый 50%1” not found"},
             {"Глубина недоступна: ошибка", "Depth unavailable: error"},
             {"24 кадра без размытия: the kernel did not build",
              "24 fps without blur: the kernel did not build"},

@@ -377,8 +377,8 @@ private slots:
     void everyTextIsTranslatedAndFits() {
         QFETCH(QString, language);
         app_language::Translations translations(language);
-        QCOMPARE(translations.installed().contains(QStringLiteral("tavrilo")),
-                 language != QLatin1String("ru"));
+        // Russian too: its catalogue holds the messages written in English below the interface.
+        QVERIFY(translations.installed().contains(QStringLiteral("tavrilo")));
         QVERIFY(translations.installed().contains(QStringLiteral("qtbase")));
         const QSet<QString> russianOnly =
             language == QLatin1String("ru") ? QSet<QString>() : sourcesTranslatedAway(language);

@@ -41,6 +41,8 @@ def check(path):
     return faults
 
 
+# The context of the messages the layers below the interface write in English.
+MESSAGES = "Message"
 CYRILLIC = re.compile(r"[\u0400-\u04FF]")
 # A place a text's parts go: Qt's %1 or a C format's %s, %d, %zu, %.1f.
 SLOT = re.compile(r"%(?:\d|[-+ #0]*\d*(?:\.\d+)?(?:hh|h|ll|l|z|j|t)?[diouxXfFeEgGcsp])")
@@ -119,7 +121,9 @@ def main():
     faults = unmarked(sys.argv[2], expected)
     catalogues = sys.argv[3:]
     for path in catalogues:
-        for name, source in sorted(expected - sources(path)):
+        # Russian is the source language: its catalogue holds the messages written in English only.
+        wanted = {text for text in expected if text[0] == MESSAGES} if path.endswith("_ru.ts") else expected
+        for name, source in sorted(wanted - sources(path)):
             faults.append(f"{path}: [{name}] {source!r}: missing; bring the catalogue up to date")
         faults += check(path)
     for fault in faults:

@@ -156,8 +156,8 @@ TEST_F(ImportExportTest, NotALutIsRefusedWithTheReadersSentence) {
     EXPECT_FALSE(stored);
     ASSERT_TRUE(stored.libraryError);
     EXPECT_EQ(stored.libraryError->kind, StyleLibraryError::Kind::NotALUT);
-    EXPECT_EQ(stored.error,
-              "Это не 3D LUT в формате .cube: " + *QLStyleFile::cubeProblem("LUT_3D_SIZE 2\n0 0 0\n"));
+    EXPECT_EQ(stored.error.logText(), "Это не 3D LUT в формате .cube: " +
+                                          QLStyleFile::cubeProblem("LUT_3D_SIZE 2\n0 0 0\n")->logText());
     EXPECT_FALSE(fs::exists(library().lutDirectory() / "bad.cube"));
 }
 
@@ -225,7 +225,8 @@ TEST_F(ImportExportTest, UnusableNamesInAStyleAreDroppedWithAWarningAndNothingOu
             const auto imported = library().importFile(writeOutside("bad.json", styleWith("Bad", sections)));
             ASSERT_TRUE(imported) << imported.error;
             ASSERT_EQ(imported.value.warnings.size(), 1u);
-            EXPECT_NE(imported.value.warnings[0].find(lut ? "lut:" : "texture:"), std::string::npos);
+            EXPECT_NE(imported.value.warnings[0].logText().find(lut ? "lut:" : "texture:"),
+                      std::string::npos);
             const auto look = QLStyleFile::lookOfStyleJSON(importedText(imported));
             ASSERT_TRUE(look);
             EXPECT_FALSE(look->hasLUT);
@@ -262,7 +263,7 @@ TEST_P(BadEmbeddedPicture, KeepsTheSectionClearsTheFileAndSaysWhy) {
 
     ASSERT_TRUE(imported) << imported.error;
     ASSERT_EQ(imported.value.warnings.size(), 1u);
-    EXPECT_NE(imported.value.warnings[0].find("texture:"), std::string::npos);
+    EXPECT_NE(imported.value.warnings[0].logText().find("texture:"), std::string::npos);
     const auto look = QLStyleFile::lookOfStyleJSON(readText(imported.value.url));
     ASSERT_TRUE(look);
     EXPECT_TRUE(look->hasTexture);
@@ -368,7 +369,7 @@ TEST_P(SpecialFileBeside, IsLeftOutWithAWarning) {
     const auto imported = library().importFile(writeOutside("s.json", styleWith("S", section)));
     ASSERT_TRUE(imported) << imported.error;
     ASSERT_EQ(imported.value.warnings.size(), 1u);
-    EXPECT_NE(imported.value.warnings[0].find("not a regular file"), std::string::npos)
+    EXPECT_NE(imported.value.warnings[0].logText().find("not a regular file"), std::string::npos)
         << imported.value.warnings[0];
     const auto look = QLStyleFile::lookOfStyleJSON(importedText(imported));
     if (texture)
@@ -422,8 +423,8 @@ TEST_P(BesideTexture, IsCheckedByItsContentLikeAnEmbeddedOne) {
     }
     EXPECT_EQ(file, "");
     ASSERT_EQ(imported.value.warnings.size(), 1u);
-    EXPECT_NE(imported.value.warnings[0].find("texture: the file of \u201c" + std::string(c.name) +
-                                              "\u201d is not a usable PNG or JPEG picture ("),
+    EXPECT_NE(imported.value.warnings[0].logText().find("texture: the file of \u201c" + std::string(c.name) +
+                                                        "\u201d is not a usable PNG or JPEG picture ("),
               std::string::npos)
         << imported.value.warnings[0];
     EXPECT_FALSE(fs::exists(library().textureDirectory()) && !fs::is_empty(library().textureDirectory()));
@@ -460,7 +461,7 @@ TEST_F(ImportExportTest, AnEmbeddedLutLargerThanTheEngineReadsIsLeftOutAndNotSto
     ASSERT_TRUE(imported) << imported.error;
     EXPECT_FALSE(QLStyleFile::lookOfStyleJSON(importedText(imported))->hasLUT);
     ASSERT_EQ(imported.value.warnings.size(), 1u);
-    EXPECT_NE(imported.value.warnings[0].find("larger than 16 MiB"), std::string::npos)
+    EXPECT_NE(imported.value.warnings[0].logText().find("larger than 16 MiB"), std::string::npos)
         << imported.value.warnings[0];
     EXPECT_FALSE(fs::exists(library().lutDirectory()) && !fs::is_empty(library().lutDirectory()));
 }
@@ -489,7 +490,7 @@ TEST_F(ImportExportTest, AStyleFileOverTheCapIsRefusedUnread) {
     fs::resize_file(file, kMaxStyleFileBytes + 1);
     const auto imported = library().importFile(file);
     ASSERT_FALSE(imported);
-    EXPECT_NE(imported.error.find("larger than 64 MiB"), std::string::npos) << imported.error;
+    EXPECT_NE(imported.error.logText().find("larger than 64 MiB"), std::string::npos) << imported.error;
     EXPECT_TRUE(library().userStyles().empty());
     EXPECT_EQ(fs::file_size(file), kMaxStyleFileBytes + 1);
 }
@@ -500,7 +501,7 @@ TEST_F(ImportExportTest, AnEmbeddedLutThatIsNotALutDropsTheLutSection) {
     ASSERT_TRUE(imported) << imported.error;
     EXPECT_FALSE(QLStyleFile::lookOfStyleJSON(importedText(imported))->hasLUT);
     ASSERT_EQ(imported.value.warnings.size(), 1u);
-    EXPECT_NE(imported.value.warnings[0].find("Это не 3D LUT"), std::string::npos);
+    EXPECT_NE(imported.value.warnings[0].logText().find("Это не 3D LUT"), std::string::npos);
 }
 
 TEST_F(ImportExportTest, BuiltInLookKeepsItsTitleNameAndALutBesideIsStored) {
@@ -521,11 +522,11 @@ TEST_F(ImportExportTest, BuiltInLookKeepsItsTitleNameAndALutBesideIsStored) {
 TEST_F(ImportExportTest, ImportFailuresSaveNothing) {
     const auto missing = library().importFile(root / "outside" / "none.json");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("none.json"), std::string::npos);
+    EXPECT_NE(missing.error.logText().find("none.json"), std::string::npos);
 
     const auto notStyle = library().importFile(writeOutside("x.json", "[]"));
     EXPECT_FALSE(notStyle);
-    EXPECT_EQ(notStyle.error, "a style file must be a JSON object");
+    EXPECT_EQ(notStyle.error.logText(), "a style file must be a JSON object");
     EXPECT_TRUE(library().userStyles().empty());
 }
 

@@ -214,7 +214,7 @@ TEST_F(MakeupLookLibraryTest, AFileOverTheCapIsMovedAsideUnread) {
     MakeupLookLibrary library;
     const auto saved = library.save(tooMany);
     EXPECT_FALSE(saved);
-    EXPECT_NE(saved.error.find("more than 4 MiB"), std::string::npos) << saved.error;
+    EXPECT_NE(saved.error.logText().find("more than 4 MiB"), std::string::npos) << saved.error;
     EXPECT_FALSE(fs::exists(file()));
 }
 

@@ -176,7 +176,7 @@ TEST_F(StyleLibraryTest, RenamingSomethingThatIsNotAStyleLeavesItUnchanged) {
     EXPECT_FALSE(result);
     ASSERT_TRUE(result.libraryError);
     EXPECT_EQ(result.libraryError->kind, StyleLibraryError::Kind::NotAStyle);
-    EXPECT_EQ(result.error, "Файл не является стилем");
+    EXPECT_EQ(result.error.logText(), "Файл не является стилем");
     EXPECT_EQ(readText(file), "[1, 2]");
 }
 
@@ -184,7 +184,7 @@ TEST_F(StyleLibraryTest, MissingFilesGiveTheFileSystemsError) {
     const SavedStyle ghost{stylesFolder() / "ghost.json", "Ghost", false};
     const LibraryStatus renamed = library().rename(ghost, "x");
     EXPECT_FALSE(renamed);
-    EXPECT_NE(renamed.error.find("ghost.json"), std::string::npos);
+    EXPECT_NE(renamed.error.logText().find("ghost.json"), std::string::npos);
     EXPECT_FALSE(library().remove(ghost));
 }
 
@@ -208,7 +208,7 @@ TEST_F(StyleLibraryTest, SaveFailsWhenTheStylesFolderCannotBeMade) {
     writeText(stylesFolder(), "a file where the folder should be");
     const auto saved = library().save(styleNamed("A"));
     EXPECT_FALSE(saved);
-    EXPECT_NE(saved.error.find("Styles"), std::string::npos);
+    EXPECT_NE(saved.error.logText().find("Styles"), std::string::npos);
     EXPECT_EQ(readText(stylesFolder()), "a file where the folder should be");
 }
 
@@ -322,9 +322,11 @@ TEST(StyleBeforeCoding, MillionsOfTinyValuesAreRefusedWithinAMemoryBound) {
 }
 
 TEST(StyleLibraryErrorText, Descriptions) {
-    EXPECT_EQ((StyleLibraryError{StyleLibraryError::Kind::NotALUT, "line 2: bad"}).errorDescription(),
+    EXPECT_EQ((StyleLibraryError{StyleLibraryError::Kind::NotALUT, tavrilo::text::Message("line 2: bad")})
+                  .errorDescription()
+                  .logText(),
               "Это не 3D LUT в формате .cube: line 2: bad");
-    EXPECT_EQ((StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}}).errorDescription(),
+    EXPECT_EQ((StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}}).errorDescription().logText(),
               "Файл не является стилем");
 }
 

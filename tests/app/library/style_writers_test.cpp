@@ -111,7 +111,7 @@ protected:
         const std::size_t filesBefore = filesInFolder();
         const LibraryResult<fs::path> result = writer.write(library(), style, target);
         if (result) return result.value;
-        error = result.error;
+        error = result.error.logText();
         EXPECT_TRUE(readText(style) == text) << "the style was changed";
         EXPECT_FALSE(fs::exists(target));
         EXPECT_EQ(filesInFolder(), filesBefore) << "a style was added";
@@ -133,15 +133,15 @@ TEST_P(EveryWriter, RewritesTheLargestStyleTheReaderTakesIntoOneThatReadsAndRefu
     std::string error;
     const std::optional<fs::path> file = written(test::withElements(style, edge), error);
     ASSERT_TRUE(file) << error;
-    QLError readError;
-    EXPECT_TRUE(QLStyleFile::nameOfStyleJSON(readText(*file), &readError)) << readError.description;
+    tavrilo::text::Message readError;
+    EXPECT_TRUE(QLStyleFile::nameOfStyleJSON(readText(*file), &readError)) << readError;
 
     EXPECT_FALSE(written(test::withElements(style, edge + 1), error));
     // A rename has the library's own refusal of a file that is not a style; the others the reader's.
     const std::string notAStyle =
-        StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}}.errorDescription();
-    EXPECT_EQ(error,
-              std::string(GetParam().name) == "Rename" ? notAStyle : qlet::style::tooManyMembersError());
+        StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}}.errorDescription().logText();
+    EXPECT_EQ(error, std::string(GetParam().name) == "Rename" ? notAStyle
+                                                               : qlet::style::tooManyMembersError().logText());
 }
 
 TEST_P(EveryWriter, RefusesToWriteAStyleLargerThanAListingReads) {
@@ -200,14 +200,14 @@ TEST_F(StyleWritersTest, ANameOverTheTextBoundIsRefusedByRenameAndItsStyleIsNotL
     const LibraryStatus renamed =
         library().rename(kept, std::string(qlet::style::kMaxStyleTextBytes + 1, 'n'));
     EXPECT_FALSE(renamed);
-    EXPECT_EQ(renamed.error, "The name is longer than 4096 bytes.");
+    EXPECT_EQ(renamed.error.logText(), "The name is longer than 4096 bytes.");
     EXPECT_EQ(library().userStyles().at(0).name, "Kept");
 
     writeText(inFolder("C3D4.json"), styleJson(std::string(qlet::style::kMaxStyleTextBytes + 1, 'n')).dump());
     EXPECT_EQ(library().userStyles().size(), 1u);
     const auto imported = library().importFile(inFolder("C3D4.json"));
     EXPECT_FALSE(imported);
-    EXPECT_EQ(imported.error, "name: longer than 4096 bytes");
+    EXPECT_EQ(imported.error.logText(), "name: longer than 4096 bytes");
 }
 
 TEST_F(StyleWritersTest, AListingHoldsNothingOfNamesBeyondTheBound) {

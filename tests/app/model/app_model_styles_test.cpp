@@ -8,6 +8,7 @@
 #include "platform/video/capture_fake.h"
 #include "tests/core/style/style_edge.h"
 #include "tests/support/app_model_fixture.h"
+#include "tests/support/russian_messages.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -241,6 +242,8 @@ template <typename Operation> void withFullDisk(Operation operation) {
 
 class AppModelStylesTest : public QObject {
     Q_OBJECT
+
+    const test::RussianMessages russian_;
 
 private slots:
     void applyTurnOffAndApplyAnother() {

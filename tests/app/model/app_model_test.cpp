@@ -12,6 +12,7 @@
 #include "tests/support/app_model_fixture.h"
 #include "tests/support/hostile_json.h"
 #include "tests/support/no_free_descriptor.h"
+#include "tests/support/russian_messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -166,6 +167,8 @@ QString colorText(const QColor& color) {
 
 class AppModelTest : public QObject {
     Q_OBJECT
+
+    const test::RussianMessages russian_;
 
 private slots:
     // ---- settings read at start ----
@@ -502,7 +505,7 @@ private slots:
                  qPrintable(model.errorMessage()));
         fixture.defaults->flush();
         const platform::UserDefaults reread(folder / "defaults.json", preferencesRoom());
-        QCOMPARE(reread.refusal(), std::string());
+        QCOMPARE(reread.refusal().logText(), std::string());
         QCOMPARE(reread.integerValue("cinemaBars").value_or(-1), std::int64_t(2));
         QCOMPARE(reread.doubleValue("textureAmount").value_or(-1), 30.0);
     }
@@ -570,7 +573,7 @@ private slots:
         model.setAperture(40);
         fixture.defaults->flush();
         model.refreshStatus();
-        QVERIFY(fixture.defaults->writeError().empty());
+        QVERIFY(fixture.defaults->writeError().logText().empty());
         QVERIFY(model.errorMessage().isEmpty());
         // The changes made while nothing could be saved came along with the next one.
         platform::UserDefaults reread(folder / "defaults.json");

@@ -3,6 +3,7 @@
 #include "app/model/app_model.h"
 #include "tests/support/app_model_fixture.h"
 #include "tests/support/hostile_pictures.h"
+#include "tests/support/russian_messages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,6 +77,8 @@ QStringList ids(const std::vector<TextureItem>& items) {
 
 class AppModelTexturesTest : public QObject {
     Q_OBJECT
+
+    const test::RussianMessages russian_;
 
 private slots:
     void tappingTheSelectedKestanTextureAgainSwitchesTexturesOff() {

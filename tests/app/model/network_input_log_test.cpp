@@ -8,6 +8,7 @@
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/support/bounded_child.h"
+#include "tests/support/russian_messages.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -72,6 +73,8 @@ QStringList values(const QVariantList& rows) {
 
 class NetworkInputLogTest : public QObject {
     Q_OBJECT
+
+    const test::RussianMessages russian_;
 
 private slots:
     void profilesAndTheirImportRule() {

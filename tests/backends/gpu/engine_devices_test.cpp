@@ -507,11 +507,11 @@ TEST(EngineDevices, TheProcessorShowsTheFirstFramesAndTheCardTakesOverWithoutLos
     std::optional<std::string> snapshotBase;
     std::string snapshotError;
     bool snapshotAnswered = false;
-    engine->saveSnapshotToDirectory(folder, [&](std::optional<std::string> base, std::string why) {
+    engine->saveSnapshotToDirectory(folder, [&](std::optional<std::string> base, tavrilo::text::Message why) {
         std::lock_guard guard(answered);
         snapshotAnswered = true;
         snapshotBase = std::move(base);
-        snapshotError = std::move(why);
+        snapshotError = why.logText();
     });
     // Frames keep coming while the card gets ready, as a camera's would.
     const auto deadline = clock() + kEventDeadline;

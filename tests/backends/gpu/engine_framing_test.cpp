@@ -183,10 +183,10 @@ protected:
     struct Outcome {
         bool called = false;
         std::optional<std::string> base;
-        std::string error;
+        tavrilo::text::Message error;
     };
     QLCameraEngine::SnapshotCompletion recordInto(Outcome& outcome) {
-        return [&outcome](std::optional<std::string> base, std::string error) {
+        return [&outcome](std::optional<std::string> base, tavrilo::text::Message error) {
             EXPECT_FALSE(outcome.called) << "completion called twice";
             outcome = {true, std::move(base), std::move(error)};
         };
@@ -234,9 +234,9 @@ namespace {
     bool written = true;
     QLCameraEngine::writeSnapshot(
         all, "text", dir, true,
-        [&](std::optional<std::string> base, std::string e) {
+        [&](std::optional<std::string> base, tavrilo::text::Message e) {
             written = bool(base);
-            error = std::move(e);
+            error = e.logText();
         },
         nullptr);
     const bool named =
@@ -395,12 +395,12 @@ TEST_P(EngineSnapshotOfFailedFrame, IsNeitherWrittenNorReportedAsSaved) {
         ASSERT_TRUE(engine->takeSnapshotRequest(pending, answer));
         EXPECT_EQ(pending, folder / "snapshots");
         ASSERT_TRUE(answer);
-        answer(std::nullopt, "from the next engine");
-        EXPECT_EQ(outcome.error, "from the next engine");
+        answer(std::nullopt, tavrilo::text::Message("from the next engine"));
+        EXPECT_EQ(outcome.error.logText(), "from the next engine");
     } else {
         ASSERT_TRUE(waitFor(outcome));
         EXPECT_FALSE(outcome.base);
-        EXPECT_EQ(outcome.error, "PNG не записался");
+        EXPECT_EQ(outcome.error.logText(), "PNG не записался");
         EXPECT_FALSE(engine->takeSnapshotRequest(pending, answer));
     }
     EXPECT_FALSE(fs::exists(folder / "snapshots"));
@@ -432,7 +432,7 @@ TEST_F(EngineFraming, ARequestWithoutFramesWaitsForThemAndIsAnsweredWhenTheEngin
     mainQueue->runPending();
     ASSERT_TRUE(dropped.called);
     EXPECT_FALSE(dropped.base);
-    EXPECT_EQ(dropped.error, "PNG не записался");
+    EXPECT_EQ(dropped.error.logText(), "PNG не записался");
     EXPECT_FALSE(fs::exists(folder / "dropped"));
 }
 
@@ -473,7 +473,7 @@ TEST_F(EngineFraming, AFolderThatCannotBeWrittenGivesTheErrorAndNoFile) {
     QLCameraEngine::writeSnapshot(all, "text", pictures / "Tavrilo Snapshots", true, recordInto(noFolder),
                                   nullptr);
     EXPECT_FALSE(noFolder.base);
-    EXPECT_NE(noFolder.error.find("Tavrilo Snapshots"), std::string::npos) << noFolder.error;
+    EXPECT_NE(noFolder.error.logText().find("Tavrilo Snapshots"), std::string::npos) << noFolder.error;
     EXPECT_TRUE(filesIn(pictures).empty());
 
     // The snapshots folder exists but is read-only: no picture, and no temporary file left behind.
@@ -483,8 +483,8 @@ TEST_F(EngineFraming, AFolderThatCannotBeWrittenGivesTheErrorAndNoFile) {
     Outcome noPicture;
     QLCameraEngine::writeSnapshot(all, "text", snapshots, true, recordInto(noPicture), nullptr);
     EXPECT_FALSE(noPicture.base);
-    EXPECT_TRUE(noPicture.error.starts_with("PNG не записался: ")) << noPicture.error;
-    EXPECT_NE(noPicture.error.find(std::strerror(EACCES)), std::string::npos) << noPicture.error;
+    EXPECT_TRUE(noPicture.error.logText().starts_with("PNG не записался: ")) << noPicture.error;
+    EXPECT_NE(noPicture.error.logText().find(std::strerror(EACCES)), std::string::npos) << noPicture.error;
     EXPECT_TRUE(filesIn(snapshots).empty());
 }
 

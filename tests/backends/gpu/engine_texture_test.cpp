@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A message as the log writes it; none for none.
+std::optional<std::string> said(const std::optional<tavrilo::text::Message>& message) {
+    return message ? std::optional<std::string>(message->logText()) : std::nullopt;
+}
+
 constexpr int kWidth = 64;
 constexpr int kHeight = 36;
 constexpr double kLayer = 0x66 / 255.0; // the texture picture's grey
@@ -143,11 +148,11 @@ TEST_F(EngineTexture, NoAmountOrABrokenFileLeavesTheFrameAsItWas) {
     EXPECT_NE(run(), plain);
     useTexture(5, (folder / "broken.png").string());
     EXPECT_EQ(run(), plain);
-    EXPECT_EQ(engine->textureNotice(), std::optional<std::string>(QLTextureLayer::kPictureNotice));
+    EXPECT_EQ(said(engine->textureNotice()), std::optional<std::string>(QLTextureLayer::pictureNotice().logText()));
     EXPECT_FALSE(engine->textureIsVideo());
     useTexture(8, std::nullopt); // the KESTAN clip is not in this textures folder
     EXPECT_EQ(run(), plain);
-    EXPECT_EQ(engine->textureNotice(), std::optional<std::string>(QLTextureLayer::kVideoNotice));
+    EXPECT_EQ(said(engine->textureNotice()), std::optional<std::string>(QLTextureLayer::kVideoNotice));
 }
 
 TEST_F(EngineTexture, EveryProceduralTextureChangesTheFrame) {

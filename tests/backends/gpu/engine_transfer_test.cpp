@@ -187,7 +187,7 @@ TEST_F(EngineTransfer, WarmContrastyReferenceMovesTheLookTowardsIt) {
     // The camera's colours through a new look and through the proposed one, against the reference.
     qlet::style::StyleDocument proposed;
     qlet::style::SceneCorrection scene;
-    std::vector<std::string> warnings;
+    std::vector<tavrilo::text::Message> warnings;
     for (const auto& [key, value] : *answer.values)
         qlet::style::applyOverride(proposed, scene, key, std::to_string(value), warnings);
     EXPECT_TRUE(warnings.empty());

@@ -21,6 +21,11 @@ using namespace tavrilo;
 
 namespace {
 
+// A message as the log writes it; none for none.
+std::optional<std::string> said(const std::optional<tavrilo::text::Message>& message) {
+    return message ? std::optional<std::string>(message->logText()) : std::nullopt;
+}
+
 class StyleBridge : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,7 +169,7 @@ TEST_F(StyleBridge, LutFilesLoadFromTheFolderOnly) {
     EXPECT_EQ(engine->lutFile(), std::optional<std::string>("mine.cube"));
 
     for (const std::string name : {"../outside.cube", ".hidden.cube", "sub/x.cube", "missing.cube"}) {
-        EXPECT_EQ(engine->setLUTFile(name), std::optional<std::string>("LUT «" + name + "» не найден"))
+        EXPECT_EQ(said(engine->setLUTFile(name)), std::optional<std::string>("LUT «" + name + "» не найден"))
             << name;
         EXPECT_EQ(engine->lutFile(), std::optional<std::string>(name)); // the look names it all the same
         EXPECT_EQ(engine->uniforms().lutSize, 0.0f);
@@ -172,7 +177,7 @@ TEST_F(StyleBridge, LutFilesLoadFromTheFolderOnly) {
     write(folder / "LUTs" / "broken.cube", "LUT_3D_SIZE 2\n0 0 0\n");
     const auto notice = engine->setLUTFile("broken.cube");
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->rfind("LUT «broken.cube» не читается: ", 0), 0u) << *notice;
+    EXPECT_EQ(notice->logText().rfind("LUT «broken.cube» не читается: ", 0), 0u) << *notice;
     EXPECT_EQ(engine->setLUTFile(""), std::nullopt);
     EXPECT_EQ(engine->lutFile(), std::nullopt);
     EXPECT_EQ(engine->lutNotice(), std::nullopt);
@@ -182,14 +187,15 @@ TEST_F(StyleBridge, AnOversizedLutFileIsNotRead) {
     std::string big = cube(2, 1.0f);
     big.append(17u * 1024u * 1024u, '#');
     write(folder / "LUTs" / "big.cube", big);
-    EXPECT_EQ(engine->setLUTFile("big.cube"), std::optional<std::string>("LUT «big.cube» не найден"));
+    EXPECT_EQ(said(engine->setLUTFile("big.cube")), std::optional<std::string>("LUT «big.cube» не найден"));
 }
 
 TEST_F(StyleBridge, InputLutNamesAndGamma) {
     write(folder / "LUTs" / "log.cube", cube(3, 1.0f));
-    EXPECT_EQ(engine->setInputLUTFile("../log.cube", 0),
+    EXPECT_EQ(said(engine->setInputLUTFile("../log.cube", 0)),
               std::optional<std::string>("Некорректное имя входного LUT"));
-    EXPECT_EQ(engine->setInputLUTFile("none.cube", 0), std::optional<std::string>("Входной LUT не найден"));
+    EXPECT_EQ(said(engine->setInputLUTFile("none.cube", 0)),
+              std::optional<std::string>("Входной LUT не найден"));
     EXPECT_EQ(engine->setInputLUTFile("log.cube", 1.0), std::nullopt);
     ASSERT_TRUE(engine->inputLutTable());
     EXPECT_EQ(engine->inputLutTable()->size, 3);
@@ -214,7 +220,7 @@ TEST_F(StyleBridge, WithoutTheLutFolderNoInputLutNameIsTakenABuiltInOneIncluded)
     const auto table = engine->inputLutTable();
     engine->setLutDirectory(std::nullopt);
     for (const char* name : {"Amber Log.cube", "Portrait Log.cube", "log.cube"})
-        EXPECT_EQ(engine->setInputLUTFile(name, 0),
+        EXPECT_EQ(said(engine->setInputLUTFile(name, 0)),
                   std::optional<std::string>("Некорректное имя входного LUT"))
             << name;
     EXPECT_EQ(engine->inputLutTable(), table) << "the input LUT in use stays";
@@ -231,7 +237,7 @@ TEST_F(StyleBridge, AnUnknownTextureSourceIsNoTexture) {
 
 TEST_F(StyleBridge, ApplyingAStyleReplacesTheLookAndKeepsTheScene) {
     ASSERT_EQ(engine->setSetting("exposure", 30), std::nullopt);
-    EXPECT_EQ(engine->applyStyleJSON("not json"), std::optional<std::string>("not valid JSON"));
+    EXPECT_EQ(said(engine->applyStyleJSON("not json")), std::optional<std::string>("not valid JSON"));
     EXPECT_EQ(engine->applyStyleJSON(R"({"format":"quillet.style","version":2,"name":"x",
         "params":{"contrast":40,"lut":{"file":"Red Edy.cube","amount":100}}})"),
               std::nullopt);

@@ -117,7 +117,7 @@ class CubeErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(CubeErrors, RefusedWithTheSentence) {
     CubeLoadResult result = parseCube(GetParam().text);
     EXPECT_FALSE(result.lut.has_value());
-    EXPECT_EQ(result.error, GetParam().error);
+    EXPECT_EQ(result.error.logText(), GetParam().error);
 }
 
 const std::string kBadSize = "LUT_3D_SIZE must be a whole number from 2 to 65";
@@ -326,7 +326,7 @@ TEST_F(CubeLocale, DecimalCommaLocaleChangesNothing) {
     ASSERT_TRUE(result.lut) << result.error;
     EXPECT_EQ(result.lut->values[3].x, 0.5f);
     EXPECT_EQ(result.lut->values[3].z, 1.75f);
-    EXPECT_EQ(parseCube(size2(rows(8, "0,5 0 0"))).error, "line 2: expected three numbers");
+    EXPECT_EQ(parseCube(size2(rows(8, "0,5 0 0"))).error.logText(), "line 2: expected three numbers");
     std::string text = writeCube(*result.lut);
     EXPECT_NE(text.find("\n0.500000 0.250000 1.750000\n"), std::string::npos) << text;
 }
@@ -395,7 +395,7 @@ TEST_F(LargeFile, RandomBytes) {
     size_t allocated = 0;
     CubeLoadResult result = parseCounting(text, allocated);
     EXPECT_FALSE(result.lut);
-    EXPECT_THAT(result.error, ::testing::StartsWith("line "));
+    EXPECT_THAT(result.error.logText(), ::testing::StartsWith("line "));
     EXPECT_LT(allocated, 4096u);
 }
 
@@ -411,7 +411,7 @@ TEST_F(LargeFile, EndlessRowsStopAtTheTableSize) {
     size_t allocated = 0;
     CubeLoadResult result = parseCounting(text, allocated);
     EXPECT_FALSE(result.lut);
-    EXPECT_EQ(result.error, "line 274627: more values than LUT_3D_SIZE³");
+    EXPECT_EQ(result.error.logText(), "line 274627: more values than LUT_3D_SIZE³");
     EXPECT_LT(allocated, kLargestTableBytes);
 }
 
@@ -425,7 +425,7 @@ TEST_F(LargeFile, EndlessCommentsAndBlankLines) {
     });
     size_t allocated = 0;
     CubeLoadResult result = parseCounting(text, allocated);
-    EXPECT_EQ(result.error, "no LUT_3D_SIZE: not a 3D .cube");
+    EXPECT_EQ(result.error.logText(), "no LUT_3D_SIZE: not a 3D .cube");
     EXPECT_LT(allocated, 4096u);
 }
 
@@ -438,7 +438,7 @@ TEST_F(LargeFile, OneEndlessLine) {
     });
     size_t allocated = 0;
     CubeLoadResult result = parseCounting(text, allocated);
-    EXPECT_EQ(result.error, "line 2: expected three numbers");
+    EXPECT_EQ(result.error.logText(), "line 2: expected three numbers");
     EXPECT_LT(allocated, 4096u);
 }
 

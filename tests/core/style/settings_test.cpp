@@ -18,6 +18,14 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
+// The warnings as the log writes them.
+std::vector<std::string> logTexts(const std::vector<tavrilo::text::Message>& messages) {
+    std::vector<std::string> texts;
+    for (const tavrilo::text::Message& message : messages)
+        texts.push_back(message.logText());
+    return texts;
+}
+
 struct OverrideCase {
     std::string name;
     std::string key;
@@ -45,7 +53,7 @@ TEST_P(ApplyOverride, StoresByTheReaderRulesOrFailsWithoutChanges) {
     const OverrideCase& c = GetParam();
     StyleDocument document = startDocument(c.withLut);
     SceneCorrection scene{7, 8, 9};
-    std::vector<std::string> warnings = {"earlier"};
+    std::vector<tavrilo::text::Message> warnings = {tavrilo::text::Message("earlier")};
     std::string before = serializeStyle(document);
 
     std::optional<std::string> error = applyOverride(document, scene, c.key, c.value, warnings);
@@ -57,14 +65,14 @@ TEST_P(ApplyOverride, StoresByTheReaderRulesOrFailsWithoutChanges) {
         EXPECT_EQ(scene.exposure, 7);
         EXPECT_EQ(scene.temperature, 8);
         EXPECT_EQ(scene.tint, 9);
-        EXPECT_THAT(warnings, ElementsAre("earlier"));
+        EXPECT_THAT(logTexts(warnings), ElementsAre("earlier"));
         return;
     }
     ASSERT_EQ(error, std::nullopt) << *error;
     EXPECT_EQ(readSetting(document, scene, c.key), c.readBack);
     std::vector<std::string> expected = {"earlier"};
     expected.insert(expected.end(), c.warnings.begin(), c.warnings.end());
-    EXPECT_THAT(warnings, ElementsAreArray(expected));
+    EXPECT_THAT(logTexts(warnings), ElementsAreArray(expected));
     EXPECT_EQ(document.name, "Start");
 }
 
@@ -173,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ApplyOverride, NumberOnLutFileDropsTheSection) {
     StyleDocument document = startDocument(true);
     SceneCorrection scene;
-    std::vector<std::string> warnings;
+    std::vector<tavrilo::text::Message> warnings;
     ASSERT_EQ(applyOverride(document, scene, "lut.file", "5", warnings), std::nullopt);
     EXPECT_FALSE(document.params.lut.has_value());
     EXPECT_EQ(readSetting(document, scene, "lut.amount"), std::nullopt);
@@ -185,7 +193,7 @@ TEST(ApplyOverride, EditKeepsOtherValuesAndUnknownMembers) {
     ASSERT_TRUE(read.document);
     StyleDocument document = *read.document;
     SceneCorrection scene;
-    std::vector<std::string> warnings;
+    std::vector<tavrilo::text::Message> warnings;
     ASSERT_EQ(applyOverride(document, scene, "futureSlider", "5.5", warnings), std::nullopt);
     EXPECT_EQ(document.params.contrast, 9);
     EXPECT_EQ(document.params.sharpness, 20);
@@ -201,7 +209,7 @@ TEST(ApplyOverride, EditKeepsOtherValuesAndUnknownMembers) {
 TEST(ApplyOverride, SceneKeyLeavesTheDocument) {
     StyleDocument document = startDocument(false);
     SceneCorrection scene;
-    std::vector<std::string> warnings;
+    std::vector<tavrilo::text::Message> warnings;
     ASSERT_EQ(applyOverride(document, scene, "temperature", "-40", warnings), std::nullopt);
     EXPECT_EQ(scene.temperature, -40);
     EXPECT_EQ(document.originalJson, "");

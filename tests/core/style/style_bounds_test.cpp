@@ -88,7 +88,7 @@ TEST(StyleBounds, TheBoundCountsEveryValueAtAnyDepthWithWhatTheWriterMayAdd) {
     ASSERT_TRUE(atTheBound.document) << atTheBound.error;
     EXPECT_EQ(atTheBound.document->params.contrast, 10);
     EXPECT_EQ(parseStyle(tavrilo::test::withElements(style, edge + 1)).error, tooManyMembersError());
-    EXPECT_EQ(tooManyMembersError(), "style has too many members (more than 20000)");
+    EXPECT_EQ(tooManyMembersError().logText(), "style has too many members (more than 20000)");
 }
 
 // Every writer of the core over the largest text the reader takes: what it writes reads again.
@@ -112,7 +112,7 @@ TEST(StyleBounds, EveryWriterRewritesTheLargestStyleTheReaderTakesIntoOneThatRea
     ASSERT_TRUE(renamed);
     StyleDocument edited = *read.document;
     SceneCorrection scene;
-    std::vector<std::string> warnings;
+    std::vector<tavrilo::text::Message> warnings;
     ASSERT_EQ(applyOverride(edited, scene, "toning.shadowsHue", "40", warnings), std::nullopt);
 
     for (const std::string& written : {serializeStyle(full), *renamed, serializeStyle(edited)}) {
@@ -149,7 +149,7 @@ TEST_P(LongText, IsTakenUpToTheBoundAndRefusesTheStyleByItsPathBeyond) {
             EXPECT_TRUE(read.document) << length << ": " << read.error;
         } else {
             EXPECT_FALSE(read.document) << length;
-            EXPECT_EQ(read.error, c.path + ": longer than 4096 bytes");
+            EXPECT_EQ(read.error.logText(), c.path + ": longer than 4096 bytes");
         }
     }
 }

@@ -19,6 +19,14 @@ using ::testing::IsEmpty;
 
 namespace {
 
+// The warnings as the log writes them.
+std::vector<std::string> logTexts(const std::vector<tavrilo::text::Message>& messages) {
+    std::vector<std::string> texts;
+    for (const tavrilo::text::Message& message : messages)
+        texts.push_back(message.logText());
+    return texts;
+}
+
 std::string withParams(const std::string& params) {
     return R"({"format": "quillet.style", "params": )" + params + "}";
 }
@@ -52,8 +60,8 @@ class StyleFatal : public ::testing::TestWithParam<FatalCase> {};
 TEST_P(StyleFatal, FailsWithItsErrorAndNoWarnings) {
     StyleLoadResult result = parseStyle(GetParam().text);
     EXPECT_FALSE(result.document.has_value());
-    EXPECT_EQ(result.error, GetParam().error);
-    EXPECT_THAT(result.warnings, IsEmpty());
+    EXPECT_EQ(result.error.logText(), GetParam().error);
+    EXPECT_THAT(logTexts(result.warnings), IsEmpty());
 }
 
 const std::string kNotJson = "not valid JSON";
@@ -94,7 +102,7 @@ TEST(StyleRead, NestingWithinTheLimitIsKept) {
 TEST(StyleRead, FormatOnlyGivesANewDocumentAndOneWarning) {
     StyleLoadResult result = parseStyle(R"({"format": "quillet.style"})");
     ASSERT_TRUE(result.document);
-    EXPECT_THAT(result.warnings, ElementsAre("params: missing, using default values"));
+    EXPECT_THAT(logTexts(result.warnings), ElementsAre("params: missing, using default values"));
     const StyleDocument& document = *result.document;
     EXPECT_EQ(document.name, "");
     EXPECT_EQ(document.source, 0);
@@ -127,7 +135,7 @@ TEST_P(StyleTopLevel, WarnsExactly) {
     StyleLoadResult result =
         parseStyle(R"({"format": "quillet.style", )" + GetParam().members + R"(, "params": {}})");
     ASSERT_TRUE(result.document) << result.error;
-    EXPECT_THAT(result.warnings, ElementsAreArray(GetParam().warnings));
+    EXPECT_THAT(logTexts(result.warnings), ElementsAreArray(GetParam().warnings));
 }
 
 const std::string kNewer = "; unknown fields are kept but not used";
@@ -152,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StyleRead, ParamsThatAreNotAnObject) {
     StyleLoadResult result = parseStyle(R"({"format": "quillet.style", "params": [1]})");
     ASSERT_TRUE(result.document);
-    EXPECT_THAT(result.warnings,
+    EXPECT_THAT(logTexts(result.warnings),
                 ElementsAre("params: expected an object, ignored", "params: missing, using default values"));
 }
 
@@ -188,7 +196,7 @@ TEST_P(StyleParams, StoresAndWarnsByTheMemberRules) {
     StyleLoadResult result = parseStyle(withParams(c.params));
     ASSERT_TRUE(result.document) << result.error;
     EXPECT_EQ(integerAt(result.document->params, c.key), c.stored);
-    EXPECT_THAT(result.warnings, ElementsAreArray(c.warnings));
+    EXPECT_THAT(logTexts(result.warnings), ElementsAreArray(c.warnings));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,7 +362,7 @@ TEST_P(StyleColors, ClampsOrIgnores) {
         parseStyle(withParams(R"({"makeup": {"lips": {"color": )" + GetParam().lips + "}}}"));
     ASSERT_TRUE(result.document && result.document->params.makeup);
     EXPECT_EQ(result.document->params.makeup->lipsColor, GetParam().stored);
-    EXPECT_THAT(result.warnings, ElementsAreArray(GetParam().warnings));
+    EXPECT_THAT(logTexts(result.warnings), ElementsAreArray(GetParam().warnings));
 }
 
 const std::string kClamped = "params.makeup.lips.color: out of range, clamped";
@@ -522,8 +530,8 @@ const char* const kKeptText = R"({
 TEST(StyleWrite, KeepsUnknownMembersInPlaceAndInOrder) {
     StyleLoadResult result = parseStyle(kKeptText);
     ASSERT_TRUE(result.document) << result.error;
-    EXPECT_THAT(result.warnings, ElementsAre("written by a newer version (5)" + kNewer,
-                                             "params.makeup: expected an object, ignored"));
+    EXPECT_THAT(logTexts(result.warnings), ElementsAre("written by a newer version (5)" + kNewer,
+                                                       "params.makeup: expected an object, ignored"));
     EXPECT_EQ(result.document->params.toning.shadowsHue, 330);
     EXPECT_EQ(result.document->params.texture->blend, 1);
     EXPECT_EQ(serializeStyle(*result.document), kKeptText);
@@ -560,7 +568,7 @@ TEST(StyleWrite, NewDocumentOrderAndEnding) {
     EXPECT_GT(params, text.find("\"referenceThumbnail\": null"));
     StyleLoadResult again = parseStyle(text);
     ASSERT_TRUE(again.document);
-    EXPECT_THAT(again.warnings, IsEmpty());
+    EXPECT_THAT(logTexts(again.warnings), IsEmpty());
 }
 
 TEST(StyleWrite, HalationNumberBecomesAnObject) {
@@ -610,7 +618,7 @@ TEST(StyleWrite, SectionsRoundTrip) {
     EXPECT_NE(text.find("0.20000000298023224"), std::string::npos);
     StyleLoadResult result = parseStyle(text);
     ASSERT_TRUE(result.document) << result.error;
-    EXPECT_THAT(result.warnings, IsEmpty());
+    EXPECT_THAT(logTexts(result.warnings), IsEmpty());
     const StyleDocument& read = *result.document;
     EXPECT_EQ(read.name, document.name);
     EXPECT_EQ(read.source, 2);
@@ -650,7 +658,8 @@ TEST(StyleWrite, OutOfTableIndicesAndBadTextsNeverAbort) {
     EXPECT_NE(text.find("\"blend\": \"screen\""), std::string::npos);
     StyleLoadResult result = parseStyle(text);
     ASSERT_TRUE(result.document) << result.error;
-    EXPECT_THAT(result.warnings, ElementsAre("params.makeup.blush.color: expected [r, g, b], ignored"));
+    EXPECT_THAT(logTexts(result.warnings),
+                ElementsAre("params.makeup.blush.color: expected [r, g, b], ignored"));
 }
 
 TEST(StyleWrite, OriginalThatIsNotAnObjectIsDropped) {

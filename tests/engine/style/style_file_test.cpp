@@ -68,12 +68,10 @@ TEST(QLStyleFileLook, TextureAndLutSectionsByIndexAndText) {
     EXPECT_EQ(look->aperture, 60);
 }
 
-TEST(QLStyleFileName, NotAnObjectGivesTheReaderErrorAsEngineError) {
-    QLError error;
+TEST(QLStyleFileName, NotAnObjectGivesTheReaderMessage) {
+    tavrilo::text::Message error;
     EXPECT_FALSE(QLStyleFile::nameOfStyleJSON("[]", &error));
-    EXPECT_EQ(error.domain, "Quillet.Engine");
-    EXPECT_EQ(error.code, 1);
-    EXPECT_EQ(error.description, "a style file must be a JSON object");
+    EXPECT_EQ(error.logText(), "a style file must be a JSON object");
     EXPECT_FALSE(QLStyleFile::nameOfStyleJSON("{", nullptr));
     EXPECT_EQ(QLStyleFile::nameOfStyleJSON(kBare, nullptr), "Bare");
 }

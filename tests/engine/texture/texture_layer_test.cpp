@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The layer's notices as the log writes them.
+std::optional<std::string> said(const std::optional<tavrilo::text::Message>& notice) {
+    return notice ? std::optional<std::string>(notice->logText()) : std::nullopt;
+}
+std::string refusal(const char* reason) {
+    return QLTextureLayer::pictureRefusal(tavrilo::text::Message(reason)).logText();
+}
+const std::string kPictureNotice = QLTextureLayer::pictureNotice().logText();
+
 // Grey levels of the clip's five frames, far enough apart that H.264 never confuses them.
 constexpr int kLevels[] = {20, 70, 120, 170, 220};
 constexpr double kClipRate = 10;
@@ -198,7 +207,7 @@ TEST_F(TextureLayer, HostilePicturesAreReadWithinAMemoryBoundOrRefused) {
     // 10,000 progressive scans over 10,000 × 10,000 pixels: refused with the reader's reason.
     layer.setSource(5, scans);
     EXPECT_FALSE(at(0));
-    EXPECT_EQ(layer.notice(), QLTextureLayer::pictureRefusal("the picture has too many scans"));
+    EXPECT_EQ(said(layer.notice()), refusal("the picture has too many scans"));
     EXPECT_LT(peak.addedKilobytes(), 256 * 1024);
 }
 
@@ -206,7 +215,7 @@ struct BadSource {
     const char* name;
     std::int64_t source;
     const char* file; // in the test folder; null for none
-    const char* notice;
+    std::string notice;
 };
 void PrintTo(const BadSource& c, std::ostream* os) { *os << c.name; }
 
@@ -220,7 +229,7 @@ TEST_P(TextureLayerFailures, LeaveTheLayerEmptyWithTheirNotice) {
     if (c.file) file = folder / c.file;
     layer.setSource(c.source, file);
     EXPECT_FALSE(at(0.5));
-    EXPECT_EQ(layer.notice(), std::optional<std::string>(c.notice));
+    EXPECT_EQ(said(layer.notice()), std::optional<std::string>(c.notice));
     EXPECT_FALSE(layer.isVideo());
     // The next source clears the notice.
     layer.setSource(5, folder / "picture.png");
@@ -230,12 +239,12 @@ TEST_P(TextureLayerFailures, LeaveTheLayerEmptyWithTheirNotice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextureLayerFailures,
-    ::testing::Values(BadSource{"missing_picture", 5, "none.png", QLTextureLayer::kPictureNotice},
-                      BadSource{"broken_picture", 5, "broken.png", QLTextureLayer::kPictureNotice},
+    ::testing::Values(BadSource{"missing_picture", 5, "none.png", kPictureNotice},
+                      BadSource{"broken_picture", 5, "broken.png", kPictureNotice},
                       BadSource{"missing_video", 5, "none.mov", QLTextureLayer::kVideoNotice},
                       BadSource{"broken_video", 5, "broken.mov", QLTextureLayer::kVideoNotice},
                       BadSource{"missing_kestan_clip", 7, nullptr, QLTextureLayer::kVideoNotice},
-                      BadSource{"missing_grain_picture", 6, nullptr, QLTextureLayer::kPictureNotice}));
+                      BadSource{"missing_grain_picture", 6, nullptr, kPictureNotice}));
 
 TEST_F(TextureLayer, OnlyTheNewestSourceIsInstalled) {
     // Two quick changes: whatever the first load does, the second decides; then none empties the
@@ -330,7 +339,7 @@ TEST_P(LargeTextures, AreShownWithinTheMemoryGoalOrRefused) {
         [&] {
             QLTextureLayer layer(gpu::cpu::Device::create(), folder);
             const auto shown = tavrilo::test::playFirstFrames(layer, folder / c.file);
-            if (c.width == 0) return !shown && layer.notice() == std::optional<std::string>(c.notice) ? 0 : 1;
+            if (c.width == 0) return !shown && said(layer.notice()) == std::optional<std::string>(c.notice) ? 0 : 1;
             return shown && shown->width() == c.width && shown->height() == c.height ? 0 : 1;
         },
         std::size_t(3) << 30);
@@ -377,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000)); },
                      // 10,000 rows of a filter byte and 10,000 pixels of 6 bytes: 600,010,000 bytes.
                      "deep.png", 0, 0,
-                     QLTextureLayer::pictureRefusal(
+                     refusal(
                          "the PNG holds 600 MB of pixel data, more than the 300 MB that decode in time")},
         LargeTexture{"ProgressiveJpegOf9200Square",
                      [](const fs::path& f) {
@@ -386,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                      // Three components of 1150 × 1150 blocks of 64 two-byte coefficients: 507,840,000
                      // bytes, 484 MiB.
                      "flat.jpg", 0, 0,
-                     QLTextureLayer::pictureRefusal("the JPEG is stored in several scans and needs 484 MB to "
+                     refusal("the JPEG is stored in several scans and needs 484 MB to "
                                                     "decode, more than the 160 MB allowed")}));
 
 // A picture is kept at the size that covers the drawn frame, so the frame reads it at about its size

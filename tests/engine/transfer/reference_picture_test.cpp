@@ -64,7 +64,7 @@ protected:
     }
 
     std::optional<RgbPicture> scaled(const Bytes& bytes, int size) {
-        std::string error;
+        tavrilo::text::Message error;
         const auto source = openImageSource(write("picture", bytes), error);
         if (!source) return std::nullopt;
         return createScaledImage(*source, size);
@@ -207,7 +207,7 @@ TEST_F(ReferencePicture, BadFilesGiveNoPicture) {
         {"zero-size png", withPatchedPngSize(png, 0, 64)},
     };
     for (const auto& [name, bytes] : files) {
-        std::string error;
+        tavrilo::text::Message error;
         const auto source = openImageSource(write("bad", bytes), error);
         if (source) {
             EXPECT_FALSE(createScaledImage(*source, 512)) << name;
@@ -215,14 +215,14 @@ TEST_F(ReferencePicture, BadFilesGiveNoPicture) {
             EXPECT_FALSE(error.empty()) << name;
         }
     }
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(openImageSource(folder / "missing.png", error));
     EXPECT_FALSE(openImageSource(folder, error)); // a folder
     // A file above the size cap is refused from its size, before it is read.
     const fs::path large = write("large.png", png);
     fs::resize_file(large, kMaxPictureFileBytes + 1);
     EXPECT_FALSE(openImageSource(large, error));
-    EXPECT_EQ(error, "the file is too large for a picture");
+    EXPECT_EQ(error.logText(), "the file is too large for a picture");
 }
 
 TEST_F(ReferencePicture, HostilePicturesAreReadWithinAMemoryBoundOrRefused) {
@@ -238,7 +238,7 @@ TEST_F(ReferencePicture, HostilePicturesAreReadWithinAMemoryBoundOrRefused) {
         // As the transfer reads it: the reference and the thumbnail from one decoding.
         const auto outcome = tavrilo::test::runInChild(
             [&] {
-                std::string error;
+                tavrilo::text::Message error;
                 const auto source = openImageSource(file, error);
                 if (!source) return 1;
                 const int sizes[] = {512, 128};
@@ -290,13 +290,14 @@ TEST(ReferenceFaces, FindTheAstronautsFace) {
     const fs::path model = tavrilo::platform::resourcesFolder() / "models" / "blazeface.onnx";
     const fs::path file = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
     if (!fs::exists(model) || !fs::exists(file)) GTEST_SKIP() << "no face model or picture";
-    std::string error;
+    tavrilo::text::Message error;
     const auto source = openImageSource(file, error);
     ASSERT_TRUE(source) << error;
     const auto picture = createScaledImage(*source, 256);
     ASSERT_TRUE(picture);
-    const auto faces = detectFaces(*picture, qlet::neural::loadOnnxModel(model, error));
-    ASSERT_EQ(faces.size(), 1u) << error;
+    std::string modelError;
+    const auto faces = detectFaces(*picture, qlet::neural::loadOnnxModel(model, modelError));
+    ASSERT_EQ(faces.size(), 1u) << modelError;
     // The face is in the upper middle of the 512 × 512 picture: about x 0.33..0.55, y 0.62..0.87
     // from the bottom.
     const double cx = faces[0].x + 0.5 * faces[0].width, cy = faces[0].y + 0.5 * faces[0].height;

@@ -390,7 +390,7 @@ TEST_F(UserDefaultsTest, AValueThatWouldMakeTheFileTooLargeIsRefused) {
     EXPECT_FALSE(defaults.contains("other"));
     defaults.flush();
     EXPECT_EQ(readText(file()), before);
-    EXPECT_TRUE(defaults.writeError().empty());
+    EXPECT_TRUE(defaults.writeError().logText().empty());
 }
 
 TEST_F(UserDefaultsTest, AFileOfMillionsOfTinyValuesIsRefusedWithinAMemoryBound) {
@@ -399,7 +399,7 @@ TEST_F(UserDefaultsTest, AFileOfMillionsOfTinyValuesIsRefusedWithinAMemoryBound)
     const auto outcome = tavrilo::test::runInChild(
         [&] {
             const UserDefaults defaults(file());
-            return !defaults.contains("key") && !defaults.refusal().empty() ? 0 : 1;
+            return !defaults.contains("key") && !defaults.refusal().logText().empty() ? 0 : 1;
         },
         std::size_t(2) << 30);
     ASSERT_TRUE(outcome.exited);
@@ -409,29 +409,29 @@ TEST_F(UserDefaultsTest, AFileOfMillionsOfTinyValuesIsRefusedWithinAMemoryBound)
 
 TEST_F(UserDefaultsTest, WhatIsRefusedIsToldByRefusalWithTheKeyAndTheLimit) {
     UserDefaults defaults(file());
-    EXPECT_EQ(defaults.refusal(), "");
+    EXPECT_EQ(defaults.refusal().logText(), "");
     EXPECT_FALSE(defaults.set("long", std::string(UserDefaults::kMaxFileBytes, 'a')));
     EXPECT_EQ(
-        defaults.refusal(),
+        defaults.refusal().logText(),
         "The preference \u201clong\u201d was not stored: the preferences file would be larger than 16 MiB.");
     EXPECT_FALSE(defaults.set("many", Value(std::vector<int>(UserDefaults::kMaxValues, 1))));
-    EXPECT_EQ(defaults.refusal(),
+    EXPECT_EQ(defaults.refusal().logText(),
               "The preference \u201cmany\u201d was not stored: the preferences file would "
               "hold more than 100000 values.");
     EXPECT_FALSE(defaults.set("null", Value()));
-    EXPECT_EQ(defaults.refusal(),
+    EXPECT_EQ(defaults.refusal().logText(),
               "The preference \u201cnull\u201d was not stored: it is an empty (null) value.");
     // A store in memory has no file to keep loadable.
     UserDefaults inMemory;
     EXPECT_TRUE(inMemory.set("many", Value(std::vector<int>(UserDefaults::kMaxValues, 1))));
-    EXPECT_EQ(inMemory.refusal(), "");
+    EXPECT_EQ(inMemory.refusal().logText(), "");
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
     UserDefaults defaults(file());
     ASSERT_TRUE(defaults.set("saved", 1));
     defaults.flush();
-    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(defaults.writeError().logText(), "");
 
     // A regular file where the folder should be: even root cannot write there.
     const std::filesystem::path folder = file().parent_path();
@@ -445,7 +445,7 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
     defaults.flush();
     const std::string log = ::testing::internal::GetCapturedStderr();
 
-    const std::string error = defaults.writeError();
+    const std::string error = defaults.writeError().logText();
     EXPECT_NE(error.find(file().string()), std::string::npos) << error;
     EXPECT_NE(error.find("could not be saved"), std::string::npos) << error;
     // One warning for the same reason, however many changes fail.
@@ -456,7 +456,7 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
     std::filesystem::remove(folder);
     ASSERT_TRUE(defaults.set("next", 4));
     defaults.flush();
-    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(defaults.writeError().logText(), "");
     const UserDefaults reloaded(file());
     EXPECT_EQ(reloaded.integerValue("lost"), 2);
     EXPECT_EQ(reloaded.integerValue("alsoLost"), 3);
@@ -481,13 +481,14 @@ TEST_F(UserDefaultsTest, AFullDiskIsReportedUntilAWriteSucceeds) {
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
     }
-    EXPECT_NE(defaults.writeError().find(file().string()), std::string::npos) << defaults.writeError();
+    EXPECT_NE(defaults.writeError().logText().find(file().string()), std::string::npos)
+        << defaults.writeError().logText();
     EXPECT_EQ(readText(file()), before);
     EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
 
     ASSERT_TRUE(defaults.set("next", 2));
     defaults.flush();
-    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(defaults.writeError().logText(), "");
     EXPECT_EQ(UserDefaults(file()).stringValue("lost"), std::string(100, 'x'));
 }
 
@@ -500,15 +501,15 @@ TEST_F(UserDefaultsTest, AFailedWriteIsRetriedWithoutAnotherChange) {
     ASSERT_TRUE(defaults.set("last", 7));
     defaults.flush();
     (void)::testing::internal::GetCapturedStderr();
-    EXPECT_NE(defaults.writeError(), "");
+    EXPECT_NE(defaults.writeError().logText(), "");
 
     // The disk takes writes again; no change follows, yet the change reaches the file.
     std::filesystem::remove(folder);
     // The first retry comes after a second; a slow machine may take longer.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!defaults.writeError().empty() && std::chrono::steady_clock::now() < deadline)
+    while (!defaults.writeError().logText().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(defaults.writeError().logText(), "");
     EXPECT_EQ(UserDefaults(file()).integerValue("last"), 7);
 }
 
@@ -540,7 +541,7 @@ TEST_F(UserDefaultsTest, TheSizeLimitCountsTheFileExactly) {
     ASSERT_TRUE(defaults.set("key", std::string(limit - 16 - 13, 'a')));
     defaults.flush();
     EXPECT_EQ(std::filesystem::file_size(file()), limit);
-    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(defaults.writeError().logText(), "");
 }
 
 // A process under `ulimit -f` that saves past it, after the start-up every program of ours does: the
@@ -566,8 +567,9 @@ TEST_F(UserDefaultsTest, ASavePastTheFileSizeLimitFailsAndTheProcessLives) {
         UserDefaults defaults(file());
         defaults.set("large", large);
         defaults.flush();
-        std::fprintf(stderr, "%s\n%s\n", written.error.c_str(), defaults.writeError().c_str());
-        const bool bothFailed = !written && !defaults.writeError().empty();
+        std::fprintf(stderr, "%s\n%s\n", written.error.logText().c_str(),
+                     defaults.writeError().logText().c_str());
+        const bool bothFailed = !written && !defaults.writeError().logText().empty();
         std::exit(bothFailed ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "File too large[^\n]*\n[^\n]*File too large");
@@ -583,15 +585,15 @@ TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReportedOnceAtTheStart) {
     const std::filesystem::path longFile = root / std::string(240, 'd');
     writeText(longFile, "broken {");
     UserDefaults defaults(longFile);
-    const std::string told = defaults.refusal();
+    const std::string told = defaults.refusal().logText();
     EXPECT_NE(told.find(longFile.string()), std::string::npos) << told;
     EXPECT_NE(told.find("are not saved"), std::string::npos) << told;
 
     ASSERT_TRUE(defaults.set("key", 1));
     defaults.flush();
     // Nothing was written, so no write failed: the start's refusal is the one report.
-    EXPECT_EQ(defaults.writeError(), "");
-    EXPECT_EQ(defaults.refusal(), told);
+    EXPECT_EQ(defaults.writeError().logText(), "");
+    EXPECT_EQ(defaults.refusal().logText(), told);
     EXPECT_EQ(readText(longFile), "broken {");
 }
 
@@ -608,7 +610,7 @@ TEST_F(UserDefaultsTest, AFileThatCouldNotBeReadStaysAndTheStoreWorksInMemory) {
         defaults.emplace(file());
     }
     const std::string log = ::testing::internal::GetCapturedStderr();
-    const std::string told = defaults->refusal();
+    const std::string told = defaults->refusal().logText();
     EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
     EXPECT_NE(told.find(file().string()), std::string::npos) << told;
     EXPECT_NE(told.find(std::strerror(EMFILE)), std::string::npos) << told;
@@ -619,8 +621,8 @@ TEST_F(UserDefaultsTest, AFileThatCouldNotBeReadStaysAndTheStoreWorksInMemory) {
     ASSERT_TRUE(defaults->set("other", "x"));
     EXPECT_EQ(defaults->integerValue("key"), 2);
     defaults->flush();
-    EXPECT_EQ(defaults->writeError(), "");
-    EXPECT_EQ(defaults->refusal(), told);
+    EXPECT_EQ(defaults->writeError().logText(), "");
+    EXPECT_EQ(defaults->refusal().logText(), told);
     EXPECT_EQ(readText(file()), "{\"key\": 1}");
     EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
     EXPECT_EQ(UserDefaults(file()).integerValue("key"), 1);
@@ -664,12 +666,13 @@ TEST_P(RoomInTheFile, IsLeftForTheOwnKeysOrTheFileIsSetAside) {
     UserDefaults defaults(file(), testRoom());
     const std::string log = ::testing::internal::GetCapturedStderr();
     if (c.kept) {
-        EXPECT_EQ(defaults.refusal(), "");
+        EXPECT_EQ(defaults.refusal().logText(), "");
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{"defaults.json"});
         // Other keys never take the room.
         EXPECT_FALSE(defaults.set("other", 1));
-        EXPECT_EQ(defaults.refusal(), "The preference \u201cother\u201d was not stored: it would take the "
-                                      "room kept for the application's own settings.");
+        EXPECT_EQ(defaults.refusal().logText(),
+                  "The preference \u201cother\u201d was not stored: it would take the "
+                  "room kept for the application's own settings.");
     } else {
         EXPECT_NE(log.find("could not be used (it leaves no room for the application's own settings)"),
                   std::string::npos)
@@ -680,10 +683,10 @@ TEST_P(RoomInTheFile, IsLeftForTheOwnKeysOrTheFileIsSetAside) {
     }
     ASSERT_TRUE(defaults.set(c.ownKey, c.fill));
     defaults.flush();
-    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(defaults.writeError().logText(), "");
 
     const UserDefaults reloaded(file(), testRoom());
-    EXPECT_EQ(reloaded.refusal(), "");
+    EXPECT_EQ(reloaded.refusal().logText(), "");
     EXPECT_EQ(reloaded.value(c.ownKey), c.fill);
     EXPECT_EQ(reloaded.contains("k0") || reloaded.contains("big"), c.kept);
 }
@@ -711,7 +714,7 @@ TEST_F(UserDefaultsTest, TheRoomsOwnKeysMayTakeTheWholeFileAndItStillLoads) {
         EXPECT_FALSE(defaults.set("other", std::string(100, 'b')));
     }
     const UserDefaults reloaded(file(), testRoom());
-    EXPECT_EQ(reloaded.refusal(), "");
+    EXPECT_EQ(reloaded.refusal().logText(), "");
     EXPECT_EQ(reloaded.stringValue("own")->size(), limit - 16 - 100);
     EXPECT_EQ(reloaded.integerValue("x"), 1);
 }

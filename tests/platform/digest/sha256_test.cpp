@@ -45,7 +45,7 @@ TEST_F(Sha256File, StreamsAFileLargerThanOneChunk) {
 TEST_F(Sha256File, MissingFileAndFolderAreErrorsNamingThePath) {
     const FileDigestResult missing = sha256OfFile(root / "none.bin");
     EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.error.find("none.bin"), std::string::npos);
+    EXPECT_NE(missing.error.logText().find("none.bin"), std::string::npos);
     EXPECT_FALSE(sha256OfFile(root).ok);
 }
 

@@ -41,7 +41,7 @@ TEST_F(CopyExclusiveTest, MissingSourceFailsAndCreatesNothing) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.exists);
-    EXPECT_NE(result.error.find("none.png"), std::string::npos);
+    EXPECT_NE(result.error.logText().find("none.png"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(root / "copy.png"));
 }
 

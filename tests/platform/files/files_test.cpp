@@ -60,7 +60,7 @@ TEST_P(AtomicWriteFailure, LeavesTheOldFileIntactAndNoTemporaryFile) {
     const FileResult result = atomicWrite(target, std::string_view("replacement"));
 
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find(target.filename().string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.logText().find(target.filename().string()), std::string::npos) << result.error;
     EXPECT_EQ(namesIn(root), before);
     EXPECT_EQ(readText(root / "blocker"), blocker);
     if (std::filesystem::is_directory(root / "blocker")) {
@@ -174,7 +174,7 @@ TEST_P(CreateExclusiveSetFailure, LeavesNothingOfTheSet) {
         std::signal(SIGXFSZ, previousHandler);
     }
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+    EXPECT_NE(result.error.logText().find(GetParam().reason), std::string::npos) << result.error;
     EXPECT_EQ(namesIn(root), before);
     EXPECT_EQ(namesIn(root / "sub"), beforeSub);
     if (!beforeSub.empty()) EXPECT_EQ(readText(root / "sub" / "a-settings.txt"), "kept");

@@ -119,7 +119,7 @@ TEST_F(TrashTest, RelativePathIsRecordedAsAbsolute) {
 TEST_F(TrashTest, MissingItemFailsAndLeavesNoRecord) {
     const TrashResult result = moveToTrash(root / "absent");
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("absent"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.logText().find("absent"), std::string::npos) << result.error;
     EXPECT_TRUE(result.trashedPath.empty());
     EXPECT_TRUE(namesIn(trash() / "info").empty());
     EXPECT_FALSE(moveToTrash("").ok);

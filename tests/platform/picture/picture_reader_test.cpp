@@ -47,7 +47,7 @@ Bytes colours(int width, int height) {
 
 // The picture decoded at its own size, RGBA; nothing when it does not check or decode.
 std::optional<RgbaPicture> decodeWhole(Bytes bytes) {
-    std::string error;
+    tavrilo::text::Message error;
     const auto picture = checkPicture(std::move(bytes), error);
     if (!picture) return std::nullopt;
     const int sizes[] = {std::max(picture->width, picture->height)};
@@ -79,12 +79,12 @@ TEST(HostilePictures, TextChunksInflatingToGigabytesAreSkippedAndThePictureReads
 
 TEST(HostilePictures, AJpegOfTenThousandScansIsRefusedFromItsMarkers) {
     const Bytes bomb = tavrilo::test::manyScansJpeg();
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(inspectPicture(bomb, error));
-    EXPECT_EQ(error, "the picture has too many scans");
+    EXPECT_EQ(error.logText(), "the picture has too many scans");
     const auto outcome = tavrilo::test::runInChild(
         [&] {
-            std::string reason;
+            tavrilo::text::Message reason;
             return checkPicture(bomb, reason) ? 1 : 0;
         },
         kChildAddressSpace);
@@ -104,7 +104,7 @@ TEST(HostilePictures, TheDecoderCountsScansItselfWhenTheHeaderWasNotChecked) {
         EXPECT_EQ(countJpegScans(picture.bytes, 1000), acScans + 1);
         const int sizes[] = {64};
         EXPECT_EQ(decodeScaled(picture, sizes).front().has_value(), decodes) << acScans;
-        std::string error;
+        tavrilo::text::Message error;
         EXPECT_EQ(inspectPicture(picture.bytes, error).has_value(), decodes) << acScans;
     }
 }
@@ -222,9 +222,9 @@ TEST(PictureFiles, AreKnownByTheirFirstBytesAndOnlyRegularFilesAreRead) {
     EXPECT_FALSE(isPngOrJpegFile(folder / "missing.png"));
     ASSERT_EQ(::mkfifo((folder / "fifo.png").c_str(), 0600), 0);
     EXPECT_FALSE(isPngOrJpegFile(folder / "fifo.png")); // and does not block
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(openPicture(folder / "fifo.png", error));
-    EXPECT_EQ(error, "the file cannot be read");
+    EXPECT_EQ(error.logText(), "the file cannot be read");
     fs::remove_all(folder);
 }
 
@@ -263,9 +263,9 @@ class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 // A refused picture says which bound it broke or what it is, not merely that it is no PNG or JPEG.
 TEST_P(Refusals, NameTheRealReason) {
     const RefusalCase& c = GetParam();
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(inspectPicture(c.make(), error));
-    EXPECT_EQ(error, c.reason);
+    EXPECT_EQ(error.logText(), c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +305,7 @@ TEST_P(ProgressiveJpegs, DecodeWithinTheMemoryGoalOrAreRefused) {
     const Bytes jpeg = tavrilo::test::flatProgressiveJpeg(c.side, c.side, c.subsampled);
     const auto outcome = tavrilo::test::runInChild(
         [&] {
-            const auto picture = checkPicture(jpeg, *std::make_unique<std::string>());
+            const auto picture = checkPicture(jpeg, *std::make_unique<tavrilo::text::Message>());
             if (!picture) return 2;
             const int sizes[] = {512};
             const auto scaled = decodeScaled(*picture, sizes).front();
@@ -337,7 +337,7 @@ TEST(JpegScaling, SmallSizesAreTheMeansOfTheirAreas) {
     settings.colourSpace = JCS_GRAYSCALE;
     settings.quality = 100;
     const Bytes jpeg = tavrilo::test::encodeJpeg(1600, 1200, grey, settings);
-    std::string error;
+    tavrilo::text::Message error;
     const auto picture = checkPicture(jpeg, error);
     ASSERT_TRUE(picture);
     const int sizes[] = {8, 4, 1600};

@@ -1,0 +1,369 @@
+// Every kind of message that reaches the user from below the interface, made by its real producer (a
+// file, a reader, the style library, the engine), shown in each of the six languages through the
+// shipped catalogues: no English sentence survives outside English, and every name, path or reader's
+// detail comes through byte for byte, however much it looks like a text of the program.
+#include "app/library/makeup_look.h"
+#include "app/library/style_library.h"
+#include "app/model/engine_texts.h"
+#include "backends/gpu/camera_engine.h"
+#include "core/lut/cube.h"
+#include "core/style/style_json.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/files/files.h"
+#include "platform/picture/picture_reader.h"
+#include "platform/video/capture_fake.h"
+#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/russian_messages.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include <array>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace tavrilo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names as users and files give them: a word the program also translates, one that reads like a
+// template or a system's reason, and placeholders of their own.
+const std::string kAuto = "Авто";
+const std::string kEnglishAuto = "Auto";
+const std::string kTemplateLike = "line 3: x %1 «%2»";
+const std::string kReasonLike = "No such file or directory";
+
+struct Case {
+    const char* what;
+    std::function<std::optional<text::Message>()> make;
+    std::vector<std::string> names; // each shown byte for byte
+};
+
+bool hasCyrillic(const QString& text) {
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return cyrillic.match(text).hasMatch();
+}
+
+// The words of the program's English in `message` and the messages inside it: each fixed piece of a
+// source written in English, less the file formats, keys and units that no language translates.
+void englishPieces(const text::Message& message, QStringList& pieces) {
+    static const QRegularExpression slot(QStringLiteral("%\\d"));
+    static const QRegularExpression technical(QStringLiteral(
+        "\\b(?:LUT_3D_SIZE|DOMAIN_MIN|DOMAIN_MAX|LUT|PNG|JPEG|JSON|UTF-8|MiB|MB|1D|3D|RGB|base64|"
+        "format|quillet\\.style|source\\.type|params|manual|\\.cube|lut|r, g, b|true|false)\\b"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    if (QLatin1String(message.context()) == QLatin1String(text::kMessageContext)) {
+        for (QString piece : QString::fromUtf8(message.source()).split(slot)) {
+            piece.replace(technical, QStringLiteral("|"));
+            for (const QString& part : piece.split(QRegularExpression(QStringLiteral("[^A-Za-z' ]+")))) {
+                // A sentence: two words or more (a lone word may be the same in French: "tables").
+                const QString trimmed = part.trimmed();
+                if (word.match(trimmed).hasMatch() && trimmed.contains(QLatin1Char(' '))) pieces << trimmed;
+            }
+        }
+    }
+    for (const text::Argument& part : message.arguments())
+        for (const text::Message& inner : part.messages)
+            englishPieces(inner, pieces);
+}
+
+// A shipped catalogue, installed while the object lives.
+class Catalogue {
+public:
+    explicit Catalogue(const QString& language) {
+        loaded_ = translator_.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(language));
+        if (loaded_) QCoreApplication::installTranslator(&translator_);
+    }
+    ~Catalogue() { QCoreApplication::removeTranslator(&translator_); }
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+    bool loaded() const { return loaded_; }
+
+private:
+    QTranslator translator_;
+    bool loaded_ = false;
+};
+
+void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+} // namespace
+
+class MessagesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::shared_ptr<QLCameraEngine> engine_;
+    std::unique_ptr<app::StyleLibrary> library_;
+
+    fs::path at(const std::string& name) const { return fs::path(folder_.path().toStdString()) / name; }
+
+    std::vector<Case> cases() {
+        const fs::path root = at("");
+        fs::create_directories(at("styles"));
+        write(at("blocker"), "");
+        write(at("taken"), "");
+        write(at("empty.png"), "");
+        write(at("not-utf8.cube"), "\xff\xfe");
+        const app::StyleLibrary& library = *library_;
+        // A style whose texture beside it is no picture, named by the user.
+        fs::create_directories(at("import"));
+        write(at("import") / (kAuto + ".png"), "GIF89a, not a PNG");
+        write(at("import") / "style.json", R"({"format": "quillet.style", "version": 2, "name": "x",
+            "params": {"texture": {"file": ")" +
+                                               kAuto + R"(.png"}, "lut": {"file": ")" + kEnglishAuto +
+                                               R"(.cube"}}})");
+        // A LUT the engine cannot read, named like a word the program translates.
+        write(fs::path(engine_->lutDirectory().value()) / (kAuto + ".cube"), "LUT_3D_SIZE 2\n0 0\n");
+        const auto importWarning = [&library, this](std::size_t index) -> std::optional<text::Message> {
+            const auto warnings = library.importFile(at("import") / "style.json").value.warnings;
+            if (index >= warnings.size()) return std::nullopt;
+            return warnings[index];
+        };
+        const auto styleWarning = [](const std::string& style) -> std::optional<text::Message> {
+            const auto warnings = qlet::style::parseStyle(style).warnings;
+            if (warnings.empty()) return std::nullopt;
+            return warnings.front();
+        };
+        const auto withParams = [](const std::string& params) {
+            return R"({"format": "quillet.style", "version": 2, "params": )" + params + "}";
+        };
+        return {
+            // The file layer.
+            {"folder without a name", [] { return platform::createDirectories({}).error; }, {}},
+            {"folder under a file",
+             [this] { return platform::createDirectories(at("blocker") / kTemplateLike).error; },
+             {(at("blocker") / kTemplateLike).string()}},
+            {"file that is not there",
+             [this] { return platform::readFile(at(kReasonLike)).error; },
+             {at(kReasonLike).string()}},
+            {"file without a name", [root] { return platform::atomicWrite(root, "x").error; }, {}},
+            {"file that exists",
+             [this] { return platform::createExclusive(at("taken"), "x").error; },
+             {at("taken").string()}},
+            {"copy without a name", [this] { return platform::copyExclusive(at("taken"), {}).error; }, {}},
+            {"trash without a name", [] { return platform::moveToTrash({}).error; }, {}},
+            {"trash of nothing",
+             [this] { return platform::moveToTrash(at(kEnglishAuto)).error; },
+             {at(kEnglishAuto).string()}},
+            // The readers.
+            {"1D LUT", [] { return qlet::lut::parseCube("LUT_1D_SIZE 4\n").error; }, {}},
+            {"LUT line", [] { return qlet::lut::parseCube("LUT_3D_SIZE 2\n0 0\n").error; }, {}},
+            {"LUT size", [] { return qlet::lut::parseCube("LUT_3D_SIZE 2\n0 0 0\n").error; }, {}},
+            {"style not JSON", [] { return qlet::style::parseStyle("{").error; }, {}},
+            {"style not a file of styles", [] { return qlet::style::parseStyle(R"({"a": 1})").error; }, {}},
+            {"style source",
+             [styleWarning] {
+                 return styleWarning(R"({"format": "quillet.style", "version": 2, "source": {"type": ")" +
+                                     kAuto + R"("}})");
+             },
+             {kAuto}},
+            {"style without params",
+             [styleWarning] { return styleWarning(R"({"format": "quillet.style", "version": 2})"); },
+             {}},
+            {"style member", [=] { return styleWarning(withParams(R"({"contrast": "a"})")); }, {}},
+            {"style range", [=] { return styleWarning(withParams(R"({"contrast": 1000})")); }, {}},
+            {"style colour",
+             [=] { return styleWarning(withParams(R"({"makeup": {"blush": {"color": 5}}})")); },
+             {}},
+            {"style version",
+             [styleWarning] {
+                 return styleWarning(R"({"format": "quillet.style", "version": 7, "params": {}})");
+             },
+             {}},
+            {"picture not a picture",
+             [] {
+                 text::Message error;
+                 const std::uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+                 platform::inspectPicture(gif, error);
+                 return error;
+             },
+             {}},
+            {"picture empty",
+             [this] {
+                 text::Message error;
+                 platform::openPicture(at("empty.png"), error);
+                 return error;
+             },
+             {}},
+            // The style library.
+            {"texture file not a picture", [=] { return importWarning(0); }, {kAuto + ".png"}},
+            {"LUT not beside the style", [=] { return importWarning(1); }, {kEnglishAuto + ".cube"}},
+            {"not a LUT", [&library] { return library.storeLUT("LUT_3D_SIZE 2\n", kAuto).error; }, {}},
+            {"LUT too large",
+             [&library] {
+                 return library.storeLUT(std::string(app::kMaxLUTFileBytes + 1, ' '), kAuto).error;
+             },
+             {}},
+            {"not UTF-8",
+             [this] {
+                 return app::StyleLibrary::readTextFile(at("not-utf8.cube"), app::kMaxLUTFileBytes).error;
+             },
+             {at("not-utf8.cube").string()}},
+            {"texture extension",
+             [&library] {
+                 const std::uint8_t bytes[] = {1};
+                 return library.storeTexture(bytes, "/" + kTemplateLike).error;
+             },
+             {"/" + kTemplateLike}},
+            // The settings store.
+            {"preference key not UTF-8",
+             [] {
+                 platform::UserDefaults defaults;
+                 defaults.set(std::string("\xff"), true);
+                 return defaults.refusal();
+             },
+             {}},
+            {"preference value refused",
+             [] {
+                 platform::UserDefaults defaults;
+                 defaults.set(kAuto, nullptr);
+                 return defaults.refusal();
+             },
+             {kAuto}},
+            {"preferences file not JSON",
+             [this] {
+                 write(at("prefs-json"), "{");
+                 return platform::UserDefaults(at("prefs-json")).refusal();
+             },
+             {at("prefs-json").string()}},
+            {"preferences file with a lone $",
+             [this] {
+                 write(at("prefs-dollar"), R"({"$line 3: x": 1})");
+                 return platform::UserDefaults(at("prefs-dollar")).refusal();
+             },
+             {at("prefs-dollar").string(), "$line 3: x"}},
+            // The makeup looks' file.
+            {"makeup looks too many",
+             [this] {
+                 app::MakeupLook look;
+                 look.name = kAuto + std::string(400, 'x');
+                 const std::vector<app::MakeupLook> many(app::MakeupLookLibrary::kMaxFileBytes / 400, look);
+                 return app::MakeupLookLibrary(at(kAuto) / "looks.json").save(many).error;
+             },
+             {(at(kAuto) / "looks.json").string()}},
+            // The engine.
+            {"LUT unreadable", [this] { return engine_->setLUTFile(kAuto + ".cube"); }, {kAuto + ".cube"}},
+            {"LUT missing",
+             [this] { return engine_->setLUTFile(kTemplateLike + ".cube"); },
+             {kTemplateLike + ".cube"}},
+            {"input LUT unreadable", [this] { return engine_->setInputLUTFile(kAuto + ".cube", 0); }, {}},
+            {"style refused", [this] { return engine_->applyStyleJSON("[]"); }, {}},
+            {"snapshot not written",
+             [this] {
+                 std::optional<text::Message> said;
+                 const std::array<QLCameraEngine::SnapshotPicture, 3> pictures{};
+                 QLCameraEngine::writeSnapshot(
+                     pictures, "{}", at("blocker") / kAuto, false,
+                     [&said](std::optional<std::string>, text::Message error) { said = std::move(error); },
+                     nullptr);
+                 return said;
+             },
+             {(at("blocker") / kAuto).string()}},
+        };
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        // The Trash of this test's own home.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("data"))));
+        QLCameraEngine::Options options;
+        options.kernels = test::kStandInKernels;
+        options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+        options.frameServers = std::make_shared<platform::InProcessFrameServers>();
+        options.thermalState = [] { return 0; };
+        options.lowPowerMode = [] { return false; };
+        test::withoutModels(options);
+        QLError error;
+        engine_ = QLCameraEngine::createWithError(options, &error);
+        QVERIFY2(engine_, error.description.c_str());
+        fs::create_directories(at("LUTs"));
+        engine_->setLutDirectory(at("LUTs").string());
+        library_ = std::make_unique<app::StyleLibrary>(at("styles"), at("resources"));
+    }
+    void cleanupTestCase() { engine_.reset(); }
+
+    void everyMessageInEveryLanguage_data() {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"ru", "en", "uk", "de", "es", "fr"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void everyMessageInEveryLanguage() {
+        QFETCH(QString, language);
+        std::optional<test::RussianMessages> russian;
+        std::optional<Catalogue> catalogue;
+        if (language == QLatin1String("ru"))
+            russian.emplace();
+        else
+            QVERIFY(catalogue.emplace(language).loaded());
+        const bool english = language == QLatin1String("en");
+        const bool cyrillic = language == QLatin1String("ru") || language == QLatin1String("uk");
+
+        QStringList faults;
+        for (const Case& c : cases()) {
+            const std::optional<text::Message> message = c.make();
+            const QString where =
+                language + QStringLiteral(", ") + QString::fromUtf8(c.what) + QStringLiteral(": ");
+            if (!message || message->empty()) {
+                faults << where + QStringLiteral("no message");
+                continue;
+            }
+            const QString shown = messageText(*message);
+            QString words = shown;
+            for (const std::string& name : c.names) {
+                const QString given = QString::fromStdString(name);
+                if (!shown.contains(given))
+                    faults << where + QStringLiteral("\"%1\" not as given in \"%2\"").arg(given, shown);
+                words.remove(given);
+            }
+            QStringList pieces;
+            englishPieces(*message, pieces);
+            if (!english)
+                for (const QString& piece : pieces)
+                    if (QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(piece)))
+                            .match(words)
+                            .hasMatch())
+                        faults << where + QStringLiteral("English \"%1\" in \"%2\"").arg(piece, shown);
+            if (!cyrillic && hasCyrillic(words))
+                faults << where + QStringLiteral("Cyrillic in \"%1\"").arg(shown);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The log keeps the program's English, with the same parts as the interface shows.
+    void theLogGetsTheEnglishWithTheSameParts() {
+        QStringList faults;
+        for (const Case& c : cases()) {
+            const std::optional<text::Message> message = c.make();
+            if (!message || QLatin1String(message->context()) != QLatin1String(text::kMessageContext))
+                continue;
+            const QString logged = QString::fromStdString(message->logText());
+            QString words = logged;
+            for (const std::string& name : c.names) {
+                if (!logged.contains(QString::fromStdString(name)))
+                    faults << QStringLiteral("%1: \"%2\" not in \"%3\"")
+                                  .arg(QString::fromUtf8(c.what), QString::fromStdString(name), logged);
+                words.remove(QString::fromStdString(name));
+            }
+            if (hasCyrillic(words))
+                faults << QStringLiteral("%1: \"%2\" is not English").arg(QString::fromUtf8(c.what), logged);
+            QStringList pieces;
+            englishPieces(*message, pieces);
+            for (const QString& piece : pieces)
+                if (!logged.contains(piece))
+                    faults << QStringLiteral("%1: \"%2\" lacks \"%3\"")
+                                  .arg(QString::fromUtf8(c.what), logged, piece);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(MessagesTest)
+#include "messages_test.moc"
