@@ -73,13 +73,6 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Глубина недоступна: %1"),
     QT_TRANSLATE_NOOP("Engine", "24 кадра без размытия: %1"),
     QT_TRANSLATE_NOOP("Engine", "24 кадра · затвор %1° · размытие сила %2"),
-    QT_TRANSLATE_NOOP("Engine", "PipeWire недоступен: камера «%1» появится, когда он запустится"),
-    QT_TRANSLATE_NOOP("Engine", "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, "
-                                "«%1» не увидят"),
-    QT_TRANSLATE_NOOP("Engine", "Устройство %1 не открывается: %2"),
-    QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"),
-    QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
-    QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
     // A snapshot set that could not be written, with the system's reason.
     // The lines of style transfer's summary: signed slider values, hues in degrees and amounts, lists
     // of channel names joined by ", ".

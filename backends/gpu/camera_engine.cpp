@@ -531,9 +531,9 @@ std::uint32_t QLCameraEngine::framesFinished() const { return private_->framesFi
 
 bool QLCameraEngine::syphonHasClients() const { return syphonHasClients_.load(); }
 
-std::string QLCameraEngine::outputStatus() const {
+std::vector<text::Message> QLCameraEngine::outputStatus() const {
     std::lock_guard guard(syphonMutex_);
-    return syphon_ ? syphon_->status() : std::string();
+    return syphon_ ? syphon_->status() : std::vector<text::Message>();
 }
 
 void QLCameraEngine::replaceFrameServer(std::shared_ptr<platform::FrameServer> server) {

@@ -199,7 +199,7 @@ public:
     std::shared_ptr<tavrilo::gpu::Texture> latestOutputFrame() const;
     bool syphonHasClients() const;
     // The outputs' own lines for the user (PipeWire and the V4L2 loopback), empty when none.
-    std::string outputStatus() const;
+    std::vector<tavrilo::text::Message> outputStatus() const;
 
     // ---- statistics and thermal state ----
     double framesPerSecond() const { return statistics()->framesPerSecond(); }

@@ -151,8 +151,6 @@ private slots:
               "24 кадра · затвор 180° · размытие сила 50",
               "LUT «50% «тёплый»» не читается: строка 3: bad value", "PNG не записался", "Камера не найдена",
               "permission denied", "",
-              "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
-              "/dev/video9",
               "Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 "
               "· "
               "приглушены: красный, синий"})
@@ -453,11 +451,6 @@ private slots:
             {"24 кадра без размытия: the kernel did not build",
              "24 fps without blur: the kernel did not build"},
             {"24 кадра · затвор 180° · размытие сила 50", "24 fps · shutter 180° · blur strength 50"},
-            {"PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
-             "/dev/video9",
-             "PipeWire is not available: the “Tavrilo” camera will appear once it starts\nV4L2 camera "
-             "“Tavrilo”: "
-             "/dev/video9"},
             {"permission denied", "permission denied"},
         };
         for (const auto& [russian, english] : lines)
