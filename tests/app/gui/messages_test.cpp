@@ -350,6 +350,24 @@ class MessagesTest : public QObject {
              {kTemplateLike + ".cube"}},
             {"input LUT unreadable", [this] { return engine_->setInputLUTFile(kAuto + ".cube", 0); }, {}},
             {"style refused", [this] { return engine_->applyStyleJSON("[]"); }, {}},
+            {"24 fps not from this camera",
+             [this] {
+                 engine_->setCinema24Enabled(true);
+                 const auto status = engine_->motionStatus();
+                 engine_->setCinema24Enabled(false);
+                 return status;
+             },
+             {}},
+            {"motion blur preparing",
+             [this] {
+                 engine_->setCameraSupports24(true);
+                 engine_->setCinema24Enabled(true);
+                 const auto status = engine_->motionStatus();
+                 engine_->setCinema24Enabled(false);
+                 engine_->setCameraSupports24(false);
+                 return status;
+             },
+             {}},
             {"snapshot not written",
              [this] {
                  std::optional<text::Message> said;
