@@ -478,9 +478,10 @@ void AppModel::refreshStatus() {
     live_.set(&LiveStatus::status_, status, &LiveStatus::statusChanged);
     live_.set(&LiveStatus::syphonConnected_, engine_->syphonHasClients(),
               &LiveStatus::syphonConnectedChanged);
-    const std::string outputs = engine_->outputStatus();
-    live_.set(&LiveStatus::outputNotice_, outputs.empty() ? QString() : engineText(outputs),
-              &LiveStatus::outputNoticeChanged);
+    QStringList outputs;
+    for (const text::Message& line : engine_->outputStatus())
+        outputs << messageText(line);
+    live_.set(&LiveStatus::outputNotice_, outputs.join(QLatin1Char('\n')), &LiveStatus::outputNoticeChanged);
 
     const bool cinemaActive = denoiseStrength_ > 0 || depthOfFieldEnabled_ || cinema24Enabled_;
     const bool suspended = engine_->cinemaSuspended();

@@ -44,7 +44,7 @@ void AppModel::resumeCinemaMode() {
 void AppModel::pollCinemaStatus() {
     if (!engine_) return;
     live_.set(&LiveStatus::depthStatus_, engineText(engine_->depthStatus()), &LiveStatus::depthStatusChanged);
-    live_.set(&LiveStatus::motionStatus_, engineText(engine_->motionStatus()),
+    live_.set(&LiveStatus::motionStatus_, messageText(engine_->motionStatus()),
               &LiveStatus::motionStatusChanged);
 }
 

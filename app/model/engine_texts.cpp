@@ -25,10 +25,6 @@ constexpr const char* kLibraryContext = "StyleLibrary";
     QT_TRANSLATE_NOOP("Engine", "Камера не найдена"),
     QT_TRANSLATE_NOOP("Engine", "Кинорежим готовится…"),
     QT_TRANSLATE_NOOP("Engine", "ошибка"),
-    QT_TRANSLATE_NOOP("Engine", "Эта камера не снимает 24 кадра в секунду"),
-    QT_TRANSLATE_NOOP("Engine", "Размытие движения готовится…"),
-    QT_TRANSLATE_NOOP("Engine", "Размытие движения недоступно на этом компьютере"),
-    QT_TRANSLATE_NOOP("Engine", "Не удалось выделить кадры для размытия движения"),
     QT_TRANSLATE_NOOP("Engine", "не указана"),
     // The pixel types of the format text.
     QT_TRANSLATE_NOOP("Engine", "NV12 · 8 бит"),
@@ -71,15 +67,6 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "%1×%2 · %3 · матрица %4 · кривая %5"),
     QT_TRANSLATE_NOOP("Engine", "Глубина %1 мс · %2 раз в секунду"),
     QT_TRANSLATE_NOOP("Engine", "Глубина недоступна: %1"),
-    QT_TRANSLATE_NOOP("Engine", "24 кадра без размытия: %1"),
-    QT_TRANSLATE_NOOP("Engine", "24 кадра · затвор %1° · размытие сила %2"),
-    QT_TRANSLATE_NOOP("Engine", "PipeWire недоступен: камера «%1» появится, когда он запустится"),
-    QT_TRANSLATE_NOOP("Engine", "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, "
-                                "«%1» не увидят"),
-    QT_TRANSLATE_NOOP("Engine", "Устройство %1 не открывается: %2"),
-    QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"),
-    QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
-    QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
     // A snapshot set that could not be written, with the system's reason.
     // The lines of style transfer's summary: signed slider values, hues in degrees and amounts, lists
     // of channel names joined by ", ".

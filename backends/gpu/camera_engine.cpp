@@ -481,23 +481,22 @@ std::shared_ptr<QLMotionBlur> QLCameraEngine::motionBlur() const {
     return motion_;
 }
 
-std::optional<std::string> QLCameraEngine::motionStatus() const {
+std::optional<text::Message> QLCameraEngine::motionStatus() const {
     if (!cinema24Enabled()) return std::nullopt;
-    if (!cameraSupports24()) return "Эта камера не снимает 24 кадра в секунду";
+    if (!cameraSupports24())
+        return text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Эта камера не снимает 24 кадра в секунду"));
     if (cinemaSuspended()) return std::nullopt;
     const std::shared_ptr<QLMotionBlur> motion = motionBlur();
     if (motion) {
-        if (std::optional<std::string> failure = motion->failure())
-            return "24 кадра без размытия: " + *failure;
-        if (motion->ready()) {
-            char text[256];
-            std::snprintf(text, sizeof text, "24 кадра · затвор %lld° · размытие сила %lld",
-                          static_cast<long long>(shutterAngle()),
-                          static_cast<long long>(QLMotionBlurStrength(shutterAngle())));
-            return std::string(text);
-        }
+        if (std::optional<text::Argument> failure = motion->failure())
+            return text::Message::engine(QT_TRANSLATE_NOOP("Engine", "24 кадра без размытия: %1"), *failure);
+        if (motion->ready())
+            return text::Message::engine(
+                QT_TRANSLATE_NOOP("Engine", "24 кадра · затвор %1° · размытие сила %2"),
+                text::number(static_cast<long long>(shutterAngle())),
+                text::number(static_cast<long long>(QLMotionBlurStrength(shutterAngle()))));
     }
-    return "Размытие движения готовится…";
+    return text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Размытие движения готовится…"));
 }
 
 void QLCameraEngine::updateFormatDescription(const std::string& text) {
@@ -531,9 +530,9 @@ std::uint32_t QLCameraEngine::framesFinished() const { return private_->framesFi
 
 bool QLCameraEngine::syphonHasClients() const { return syphonHasClients_.load(); }
 
-std::string QLCameraEngine::outputStatus() const {
+std::vector<text::Message> QLCameraEngine::outputStatus() const {
     std::lock_guard guard(syphonMutex_);
-    return syphon_ ? syphon_->status() : std::string();
+    return syphon_ ? syphon_->status() : std::vector<text::Message>();
 }
 
 void QLCameraEngine::replaceFrameServer(std::shared_ptr<platform::FrameServer> server) {

@@ -199,7 +199,7 @@ public:
     std::shared_ptr<tavrilo::gpu::Texture> latestOutputFrame() const;
     bool syphonHasClients() const;
     // The outputs' own lines for the user (PipeWire and the V4L2 loopback), empty when none.
-    std::string outputStatus() const;
+    std::vector<tavrilo::text::Message> outputStatus() const;
 
     // ---- statistics and thermal state ----
     double framesPerSecond() const { return statistics()->framesPerSecond(); }
@@ -336,7 +336,7 @@ public:
     // The cinema panel's depth line, or nothing while depth of field is off or suspended.
     std::optional<std::string> depthStatus() const;
     // The cinema panel's 24 fps line, or nothing while 24 fps is off or the cinema mode suspended.
-    std::optional<std::string> motionStatus() const;
+    std::optional<tavrilo::text::Message> motionStatus() const;
     // The motion-blur processor, made on the first 24 fps frame; null before.
     std::shared_ptr<QLMotionBlur> motionBlur() const;
     std::string formatDescription() const;

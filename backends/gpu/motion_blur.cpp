@@ -325,14 +325,14 @@ void QLMotionBlur::waitForIdle() {
     queue_->sync([] {});
 }
 
-std::optional<std::string> QLMotionBlur::failure() const {
+std::optional<tavrilo::text::Argument> QLMotionBlur::failure() const {
     std::lock_guard guard(failureMutex_);
     return failure_;
 }
 
-void QLMotionBlur::setFailure(std::optional<std::string> text) {
+void QLMotionBlur::setFailure(std::optional<tavrilo::text::Argument> reason) {
     std::lock_guard guard(failureMutex_);
-    failure_ = std::move(text);
+    failure_ = std::move(reason);
 }
 
 void QLMotionBlur::prepareWidth(int width, int height) {
@@ -360,7 +360,9 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
         }
     }
     if (!lumaPipeline_ || !blurPipeline_) {
-        setFailure(error.empty() ? "Размытие движения недоступно на этом компьютере" : error);
+        setFailure(error.empty() ? tavrilo::text::nested(tavrilo::text::Message::engine(QT_TRANSLATE_NOOP(
+                                       "Engine", "Размытие движения недоступно на этом компьютере")))
+                                 : tavrilo::text::name(error));
         starting_.store(false);
         return;
     }
@@ -383,7 +385,8 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
                slots[k].blocks;
     }
     if (!made) {
-        setFailure("Не удалось выделить кадры для размытия движения");
+        setFailure(tavrilo::text::nested(tavrilo::text::Message::engine(
+            QT_TRANSLATE_NOOP("Engine", "Не удалось выделить кадры для размытия движения"))));
         starting_.store(false);
         return;
     }

@@ -16,6 +16,7 @@
 
 #include "backends/gpu/pipelines.h"
 #include "platform/dispatch/serial_queue.h"
+#include "platform/text/message.h"
 #include "shaders/kernels/motion_kernels.h"
 
 #include <array>
@@ -99,7 +100,8 @@ public:
 
     bool ready() const { return ready_.load(); }
     bool starting() const { return starting_.load(); }
-    std::optional<std::string> failure() const;
+    // Why the blur cannot run: a message of its own, or the graphics layer's detail as it came.
+    std::optional<tavrilo::text::Argument> failure() const;
     double startMilliseconds() const { return startMilliseconds_.load(); }
 
     // Waits until the start and the flow of every completed frame have run (tests).
@@ -116,7 +118,7 @@ private:
     struct Flows;
     using Pool = std::array<std::shared_ptr<tavrilo::gpu::Texture>, kPoolSize>;
     void start(int width, int height, std::uint64_t generation);
-    void setFailure(std::optional<std::string> text);
+    void setFailure(std::optional<tavrilo::text::Argument> reason);
     static std::shared_ptr<tavrilo::gpu::Texture> take(const Pool& pool);
     std::optional<Slot> takeSlot();
 
@@ -136,7 +138,7 @@ private:
     std::atomic<bool> ready_{false};
     std::atomic<bool> starting_{false};
     mutable std::mutex failureMutex_;
-    std::optional<std::string> failure_;
+    std::optional<tavrilo::text::Argument> failure_;
     std::atomic<double> startMilliseconds_{0};
     std::shared_ptr<Flows> flows_;
     std::unique_ptr<tavrilo::platform::SerialQueue> queue_; // last: joined first

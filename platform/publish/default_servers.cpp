@@ -42,11 +42,11 @@ public:
         loopback_.stop();
     }
 
-    std::string status() const override {
-        std::string text = pipewire_.status();
-        const std::string loopback = loopback_.status();
-        if (!text.empty() && !loopback.empty()) text += '\n';
-        return text + loopback;
+    std::vector<text::Message> status() const override {
+        std::vector<text::Message> lines = pipewire_.status();
+        for (text::Message& line : loopback_.status())
+            lines.push_back(std::move(line));
+        return lines;
     }
 
 private:

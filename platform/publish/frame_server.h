@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,8 +59,8 @@ public:
     virtual bool publishFrame(const PublishedFrame& frame) = 0;
     // Disconnects every client; later frames are refused.
     virtual void stop() = 0;
-    // One line per problem or hint for the user (empty when there is nothing to say).
-    virtual std::string status() const { return {}; }
+    // One line per problem or hint for the user (none when there is nothing to say).
+    virtual std::vector<text::Message> status() const { return {}; }
 };
 
 class FrameServerProvider {

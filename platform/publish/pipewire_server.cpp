@@ -106,16 +106,17 @@ struct PipeWireFrameServer::Impl {
     int latest = -1, reading = -1;
 
     mutable std::mutex statusLock;
-    std::string statusText;
+    text::Message statusText;
 
-    void setStatus(std::string text) {
+    void setStatus(text::Message text) {
         std::lock_guard guard(statusLock);
         statusText = std::move(text);
     }
 
-    // The application translates it by its template (app/model/engine_texts.cpp).
-    std::string missingText() const {
-        return "PipeWire недоступен: камера «" + name + "» появится, когда он запустится";
+    text::Message missingText() const {
+        return text::Message::engine(
+            QT_TRANSLATE_NOOP("Engine", "PipeWire недоступен: камера «%1» появится, когда он запустится"),
+            text::name(name));
     }
 
     void armRetry(double seconds) {
@@ -519,9 +520,10 @@ void PipeWireFrameServer::stop() {
     pw_thread_loop_unlock(impl.loop);
 }
 
-std::string PipeWireFrameServer::status() const {
+std::vector<text::Message> PipeWireFrameServer::status() const {
     std::lock_guard guard(impl_->statusLock);
-    return impl_->statusText;
+    if (impl_->statusText.empty()) return {};
+    return {impl_->statusText};
 }
 
 } // namespace tavrilo::platform

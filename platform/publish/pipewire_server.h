@@ -30,7 +30,7 @@ public:
     void noteFrame(int width, int height, double time) override;
     bool publishFrame(const PublishedFrame& frame) override;
     void stop() override;
-    std::string status() const override;
+    std::vector<text::Message> status() const override;
 
     // Links from the camera node to consumers now.
     std::size_t clientCount() const;

@@ -108,20 +108,24 @@ void V4l2LoopbackWriter::findDevice() {
             loopbacks.push_back({path, textOf(capability.card, sizeof capability.card)});
     }
     if (loopbacks.empty()) {
-        status_ = "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «" + name_ +
-                  "» не увидят";
+        status_ = text::Message::engine(
+            QT_TRANSLATE_NOOP("Engine", "Нет устройства v4l2loopback: программы, "
+                                        "которые читают только V4L2-камеры, «%1» не увидят"),
+            text::name(name_));
         return;
     }
     const auto chosen = loopbacks.begin();
     fd_ = files_->open(chosen->path);
     if (fd_ < 0) {
-        status_ = "Устройство " + chosen->path + " не открывается: " + std::strerror(errno);
+        status_ = text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Устройство %1 не открывается: %2"),
+                                        text::path(chosen->path), text::osError(errno));
         return;
     }
     path_ = chosen->path;
     card_ = chosen->card;
     width_ = height_ = 0;
-    status_ = "Камера V4L2 «" + card_ + "»: " + path_;
+    status_ = text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"), text::name(card_),
+                                    text::path(path_));
     log(LogLevel::Info, kLog, "writing frames to the loopback device " + path_);
 }
 
@@ -141,8 +145,9 @@ bool V4l2LoopbackWriter::setFormat(int width, int height) {
     format.fmt.pix.xfer_func = V4L2_XFER_FUNC_SRGB;
     if (files_->ioctl(fd_, VIDIOC_S_FMT, &format) != 0 || format.fmt.pix.pixelformat != V4L2_PIX_FMT_YUYV ||
         int(format.fmt.pix.width) != width || int(format.fmt.pix.height) != height) {
-        status_ = "Устройство " + path_ + " не принимает кадры " + std::to_string(width) + "×" +
-                  std::to_string(height) + " YUYV";
+        status_ =
+            text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
+                                  text::path(path_), text::number(width), text::number(height));
         log(LogLevel::Warning, kLog, "the loopback device " + path_ + " refused the format");
         device.unlock();
         closeDevice();
@@ -269,8 +274,9 @@ void V4l2LoopbackWriter::writeFrames() {
                 if (written < 0 && error != EAGAIN) {
                     guard.lock();
                     if (fd_ == fd) {
-                        status_ =
-                            "Устройство " + path_ + " перестало принимать кадры: " + std::strerror(error);
+                        status_ = text::Message::engine(
+                            QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
+                            text::path(path_), text::osError(error));
                         log(LogLevel::Warning, kLog,
                             "the loopback device " + path_ + " failed: " + std::strerror(error));
                         closeDevice();
@@ -297,9 +303,10 @@ void V4l2LoopbackWriter::stop() {
     closeDevice();
 }
 
-std::string V4l2LoopbackWriter::status() const {
+std::vector<text::Message> V4l2LoopbackWriter::status() const {
     std::lock_guard guard(lock_);
-    return status_;
+    if (status_.empty()) return {};
+    return {status_};
 }
 
 std::string V4l2LoopbackWriter::devicePath() const {

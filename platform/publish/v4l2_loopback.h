@@ -56,7 +56,7 @@ public:
     void noteFrame(int width, int height, double time) override;
     bool publishFrame(const PublishedFrame& frame) override;
     void stop() override;
-    std::string status() const override;
+    std::vector<text::Message> status() const override;
 
     // The device written to, empty when none.
     std::string devicePath() const;
@@ -93,8 +93,7 @@ private:
     std::vector<Frame> spare_;   // buffers to reuse
     bool writing_ = false, quit_ = false;
     std::thread worker_;
-    // The application translates it by its templates (app/model/engine_texts.cpp).
-    std::string status_;
+    text::Message status_;
 };
 
 } // namespace tavrilo::platform

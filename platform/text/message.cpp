@@ -20,7 +20,9 @@ Argument list(std::vector<Message> items, std::string separator) {
     return {Argument::Kind::List, std::move(separator), 0, std::move(items)};
 }
 
-Argument Message::argument(Message part) { return {Argument::Kind::Message, {}, 0, {std::move(part)}}; }
+Argument nested(Message message) { return {Argument::Kind::Message, {}, 0, {std::move(message)}}; }
+
+Argument Message::argument(Message part) { return nested(std::move(part)); }
 
 std::string englishOsError(int code) {
     // strerror follows LC_MESSAGES, which the interface sets to the user's; the log stays English.

@@ -48,6 +48,8 @@ Argument number(long long value);
 Argument number(std::string formatted);
 Argument osError(int code);
 Argument list(std::vector<Message> items, std::string separator);
+// A message as a part of another, for a part that is sometimes a message and sometimes a name.
+Argument nested(Message message);
 
 class Message {
 public:

@@ -40,9 +40,12 @@ namespace {
 const std::filesystem::path kPicture = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
 
 // What the outputs say at the start on a desktop with neither PipeWire nor v4l2loopback.
-constexpr const char* kOutputNotice =
-    "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\n"
-    "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «Tavrilo» не увидят";
+const std::vector<text::Message> kOutputNotice = {
+    text::Message::engine("PipeWire недоступен: камера «%1» появится, когда он запустится",
+                          text::name("Tavrilo")),
+    text::Message::engine(
+        "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят",
+        text::name("Tavrilo"))};
 
 std::shared_ptr<const QLSkinCheck> skinCheck(float hueOffset, float ratio, float clipped, int zone,
                                              std::optional<int> hint = {}) {

@@ -151,8 +151,6 @@ private slots:
               "24 кадра · затвор 180° · размытие сила 50",
               "LUT «50% «тёплый»» не читается: строка 3: bad value", "PNG не записался", "Камера не найдена",
               "permission denied", "",
-              "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
-              "/dev/video9",
               "Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 "
               "· "
               "приглушены: красный, синий"})
@@ -179,7 +177,6 @@ private slots:
             {u8("синий"), u8("blue")},
             {u8("нет кадров с камеры"), u8("no camera frames")},
             {u8("Авто"), u8("Auto")},
-            {u8("24 кадра · затвор %1° · размытие сила %2"), u8("24 fps · shutter %1° · blur %2")},
         });
         QCoreApplication::installTranslator(&catalogue);
         struct Uninstall {
@@ -197,7 +194,6 @@ private slots:
              "Auto: white balance +0 / +0 · exposure -1.5 stops"},
             {"Авто: нет кадров с камеры", "Auto: no camera frames"},
             {"Авто", "Auto"},
-            {"24 кадра · затвор 180° · размытие сила 50", "24 fps · shutter 180° · blur 50"},
         };
         for (const auto& [russian, english] : lines)
             QCOMPARE(engineText(std::string(russian)), u8(english));
@@ -450,14 +446,6 @@ private slots:
         // Parts that are names or numbers pass through; a fixed part is translated with its line.
         const std::pair<const char*, const char*> lines[] = {
             {"Глубина недоступна: ошибка", "Depth unavailable: error"},
-            {"24 кадра без размытия: the kernel did not build",
-             "24 fps without blur: the kernel did not build"},
-            {"24 кадра · затвор 180° · размытие сила 50", "24 fps · shutter 180° · blur strength 50"},
-            {"PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
-             "/dev/video9",
-             "PipeWire is not available: the “Tavrilo” camera will appear once it starts\nV4L2 camera "
-             "“Tavrilo”: "
-             "/dev/video9"},
             {"permission denied", "permission denied"},
         };
         for (const auto& [russian, english] : lines)

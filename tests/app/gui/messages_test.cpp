@@ -11,6 +11,8 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 #include "platform/picture/picture_reader.h"
+#include "platform/publish/pipewire_server.h"
+#include "platform/publish/v4l2_loopback.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/support/russian_messages.h"
@@ -21,6 +23,9 @@
 #include <QTranslator>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <linux/videodev2.h>
 
 #include <fstream>
 #include <functional>
@@ -90,6 +95,65 @@ private:
     QTranslator translator_;
     bool loaded_ = false;
 };
+
+// One V4L2 loopback node labelled `card`, or none when the card is empty: it can refuse to open after
+// the first look, refuse the frames' format or fail its writes, each with the system's reason.
+class OneLoopback : public platform::VideoDeviceFiles {
+public:
+    static constexpr const char* kPath = "/dev/video7";
+    std::string card;
+    int openError = 0, writeError = 0;
+    bool refusesFormat = false;
+
+    std::vector<std::string> videoNodes() override {
+        if (card.empty()) return {};
+        return {kPath};
+    }
+    int open(const std::string&) override {
+        if (++opens_ > 1 && openError) return errno = openError, -1;
+        return 3;
+    }
+    int ioctl(int, unsigned long request, void* argument) override {
+        if (request == VIDIOC_QUERYCAP) {
+            auto* capability = static_cast<v4l2_capability*>(argument);
+            std::strncpy(reinterpret_cast<char*>(capability->driver), "v4l2 loopback",
+                         sizeof capability->driver - 1);
+            std::strncpy(reinterpret_cast<char*>(capability->card), card.c_str(),
+                         sizeof capability->card - 1);
+            return 0;
+        }
+        if (request == VIDIOC_S_FMT && refusesFormat) return errno = EINVAL, -1;
+        return 0;
+    }
+    long write(int, const void*, std::size_t size) override {
+        if (writeError) return errno = writeError, -1;
+        return long(size);
+    }
+    void close(int) override {}
+
+private:
+    int opens_ = 0;
+};
+
+// The loopback writer's status after it looked for `devices` and, when `publish`, took a 2 × 2 frame.
+std::optional<text::Message> loopbackStatus(std::shared_ptr<OneLoopback> devices, bool publish) {
+    platform::V4l2LoopbackWriter writer(kAuto, devices);
+    if (publish) {
+        const std::vector<std::uint8_t> pixels(16);
+        writer.publishFrame({platform::PublishedPixelFormat::bgra8, 2, 2, pixels.data(), 8});
+        writer.waitUntilWritten();
+    }
+    const std::vector<text::Message> lines = writer.status();
+    if (lines.size() != 1) return std::nullopt;
+    return lines.front();
+}
+
+std::shared_ptr<OneLoopback> loopback(std::function<void(OneLoopback&)> change = {}) {
+    auto devices = std::make_shared<OneLoopback>();
+    devices->card = kAuto;
+    if (change) change(*devices);
+    return devices;
+}
 
 void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
@@ -248,6 +312,37 @@ class MessagesTest : public QObject {
                  return app::MakeupLookLibrary(at(kAuto) / "looks.json").save(many).error;
              },
              {(at(kAuto) / "looks.json").string()}},
+            // The outputs.
+            {"PipeWire missing",
+             [this]() -> std::optional<text::Message> {
+                 // A folder of its own without a daemon in it.
+                 fs::create_directories(at("pipewire"));
+                 qputenv("PIPEWIRE_RUNTIME_DIR",
+                         QFile::encodeName(folder_.filePath(QStringLiteral("pipewire"))));
+                 qunsetenv("PIPEWIRE_REMOTE");
+                 platform::PipeWireFrameServer server(kAuto, platform::FrameServerOptions{});
+                 server.noteFrame(4, 2, 0.0);
+                 const std::vector<text::Message> lines = server.status();
+                 server.stop();
+                 if (lines.size() != 1) return std::nullopt;
+                 return lines.front();
+             },
+             {kAuto}},
+            {"no loopback device",
+             [] { return loopbackStatus(loopback([](OneLoopback& d) { d.card.clear(); }), false); },
+             {kAuto}},
+            {"loopback device does not open",
+             [] { return loopbackStatus(loopback([](OneLoopback& d) { d.openError = EACCES; }), false); },
+             {OneLoopback::kPath}},
+            {"loopback device taken",
+             [] { return loopbackStatus(loopback(), false); },
+             {kAuto, OneLoopback::kPath}},
+            {"loopback format refused",
+             [] { return loopbackStatus(loopback([](OneLoopback& d) { d.refusesFormat = true; }), true); },
+             {OneLoopback::kPath}},
+            {"loopback write failed",
+             [] { return loopbackStatus(loopback([](OneLoopback& d) { d.writeError = ENODEV; }), true); },
+             {OneLoopback::kPath}},
             // The engine.
             {"LUT unreadable", [this] { return engine_->setLUTFile(kAuto + ".cube"); }, {kAuto + ".cube"}},
             {"LUT missing",
@@ -255,6 +350,24 @@ class MessagesTest : public QObject {
              {kTemplateLike + ".cube"}},
             {"input LUT unreadable", [this] { return engine_->setInputLUTFile(kAuto + ".cube", 0); }, {}},
             {"style refused", [this] { return engine_->applyStyleJSON("[]"); }, {}},
+            {"24 fps not from this camera",
+             [this] {
+                 engine_->setCinema24Enabled(true);
+                 const auto status = engine_->motionStatus();
+                 engine_->setCinema24Enabled(false);
+                 return status;
+             },
+             {}},
+            {"motion blur preparing",
+             [this] {
+                 engine_->setCameraSupports24(true);
+                 engine_->setCinema24Enabled(true);
+                 const auto status = engine_->motionStatus();
+                 engine_->setCinema24Enabled(false);
+                 engine_->setCameraSupports24(false);
+                 return status;
+             },
+             {}},
             {"snapshot not written",
              [this] {
                  std::optional<text::Message> said;

@@ -1,4 +1,4 @@
-// In-process frame servers whose status line is the test's text, as an output with something to say;
+// In-process frame servers whose status lines are the test's messages, as an output with something to say;
 // a change of the text shows at the next status poll.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavrilo::test {
 
@@ -17,13 +18,13 @@ public:
     }
 
     platform::InProcessFrameServers servers;
-    std::string notice;
+    std::vector<text::Message> notice;
 
 private:
     class Server : public platform::FrameServer {
     public:
         // `notice` is the provider's, which the engine keeps while it keeps its servers.
-        Server(std::unique_ptr<platform::FrameServer> inner, const std::string* notice)
+        Server(std::unique_ptr<platform::FrameServer> inner, const std::vector<text::Message>* notice)
             : inner_(std::move(inner)), notice_(notice) {}
         const std::string& name() const override { return inner_->name(); }
         bool tenBit() const override { return inner_->tenBit(); }
@@ -32,11 +33,11 @@ private:
             return inner_->publishFrame(frame);
         }
         void stop() override { inner_->stop(); }
-        std::string status() const override { return *notice_; }
+        std::vector<text::Message> status() const override { return *notice_; }
 
     private:
         std::unique_ptr<platform::FrameServer> inner_;
-        const std::string* notice_;
+        const std::vector<text::Message>* notice_;
     };
 };
 

@@ -730,7 +730,7 @@ private slots:
     void theDotFollowsAClientOfTheOutput() {
         captures_ = std::make_shared<platform::FakeCaptureSystem>(
             std::vector<platform::FakeCaptureDevice>{streamingCamera()});
-        servers_->notice = "Нет устройства v4l2loopback";
+        servers_->notice = {text::Message::engine("Нет устройства v4l2loopback")};
         makeModel().onAppear(); // starts the status poll
         model_->setSelectedCameraID(QStringLiteral("usb-1"));
         QVERIFY(showSidebar());

@@ -101,7 +101,8 @@ TEST_F(Cinema, TwentyFourFramesStreakAlongTheMotionAndMoreSoAtAWiderShutter) {
     engine->setCameraSupports24(true);
     engine->setCinema24Enabled(true);
     EXPECT_FALSE(engine->motionBlur()); // made on the first 24 fps frame
-    EXPECT_EQ(engine->motionStatus(), "Размытие движения готовится…");
+    EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
+              "Размытие движения готовится…");
     // Runs a frame through the whole loop and waits for the flow it leaves for the next.
     const auto play = [&](int left) {
         const auto before = engine->latestOutputFrame();
@@ -125,7 +126,8 @@ TEST_F(Cinema, TwentyFourFramesStreakAlongTheMotionAndMoreSoAtAWiderShutter) {
     play(0);
     ASSERT_TRUE(engine->motionBlur());
     ASSERT_TRUE(test::eventually([&] { return engine->motionBlur()->ready(); }));
-    EXPECT_EQ(engine->motionStatus(), "24 кадра · затвор 180° · размытие сила 54");
+    EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
+              "24 кадра · затвор 180° · размытие сила 54");
 
     // The first frame has no predecessor and the second no flow yet: sharp.
     EXPECT_EQ(play(16).along, 0);
@@ -138,7 +140,8 @@ TEST_F(Cinema, TwentyFourFramesStreakAlongTheMotionAndMoreSoAtAWiderShutter) {
     EXPECT_EQ(half.across, 0);
     // 270°: 12 px of path, the ramps reach farther: half as much again outside.
     engine->setShutterAngle(270);
-    EXPECT_EQ(engine->motionStatus(), "24 кадра · затвор 270° · размытие сила 88");
+    EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
+              "24 кадра · затвор 270° · размытие сила 88");
     const Trail wide = play(64);
     EXPECT_GE(wide.along, half.along * 13 / 10) << half.along << " " << wide.along;
     EXPECT_EQ(wide.across, 0);
@@ -157,13 +160,15 @@ TEST_F(Cinema, StatusTextsFollowTheCameraTheSuspensionAndTheProcessor) {
     EXPECT_FALSE(engine->motionStatus()); // 24 fps off
     EXPECT_FALSE(engine->depthStatus());  // depth of field off
     engine->setCinema24Enabled(true);
-    EXPECT_EQ(engine->motionStatus(), "Эта камера не снимает 24 кадра в секунду");
+    EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
+              "Эта камера не снимает 24 кадра в секунду");
     // Suspended at the critical level while depth of field is on: the camera line still comes first.
     engine->setDepthOfFieldEnabled(true);
     thermal.store(3);
     run(bar(0));
     ASSERT_TRUE(engine->cinemaSuspended());
-    EXPECT_EQ(engine->motionStatus(), "Эта камера не снимает 24 кадра в секунду");
+    EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
+              "Эта камера не снимает 24 кадра в секунду");
     engine->setCameraSupports24(true);
     EXPECT_FALSE(engine->motionStatus());
     EXPECT_FALSE(engine->depthStatus());
@@ -175,7 +180,8 @@ TEST_F(Cinema, StatusTextsFollowTheCameraTheSuspensionAndTheProcessor) {
     ASSERT_TRUE(test::eventually([&] {
         return engine->depthStatus().value_or("").starts_with("Глубина недоступна");
     })) << engine->depthStatus().value_or("none");
-    EXPECT_EQ(engine->motionStatus(), "Размытие движения готовится…");
+    EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
+              "Размытие движения готовится…");
 }
 
 } // namespace

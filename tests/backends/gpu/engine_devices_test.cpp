@@ -174,7 +174,8 @@ std::vector<std::uint8_t> blurredFrames(const std::shared_ptr<gpu::Device>& devi
     EXPECT_TRUE(engine->motionBlur() && test::eventually([&] { return engine->motionBlur()->ready(); }));
     for (int left = 16; left <= 96; left += 16)
         play(left);
-    EXPECT_EQ(engine->motionStatus(), "24 кадра · затвор 180° · размытие сила 54");
+    EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
+              "24 кадра · затвор 180° · размытие сила 54");
     std::vector<std::uint8_t> bgra(std::size_t(W * H * 4));
     auto output = engine->latestOutputFrame();
     if (!output || !output->getBytes(bgra.data(), std::size_t(W) * 4, gpu::Region{0, 0, 0, W, H, 1}, 0))

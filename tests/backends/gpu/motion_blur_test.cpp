@@ -431,13 +431,15 @@ TEST_F(MotionBlur, AFailedStartIsTriedAgainOnTheNextFrame) {
     blur->waitForIdle();
     EXPECT_FALSE(blur->ready());
     EXPECT_FALSE(blur->starting());
-    EXPECT_EQ(blur->failure(), "Не удалось выделить кадры для размытия движения");
+    ASSERT_TRUE(blur->failure());
+    EXPECT_EQ(blur->failure()->messages.at(0).logText(), "Не удалось выделить кадры для размытия движения");
     EXPECT_FALSE(blur->beginFrame());
     // Neither ready nor starting: the next frame starts again, and the failure stays until a start
     // succeeds.
     blur->prepareWidth(0, 0);
     blur->waitForIdle();
-    EXPECT_EQ(blur->failure(), "Не удалось выделить кадры для размытия движения");
+    ASSERT_TRUE(blur->failure());
+    EXPECT_EQ(blur->failure()->messages.at(0).logText(), "Не удалось выделить кадры для размытия движения");
     blur->prepareWidth(W, H);
     blur->waitForIdle();
     EXPECT_TRUE(blur->ready());

@@ -17,6 +17,14 @@ using test::PrivatePipeWire;
 using test::TestFrame;
 using test::waitFor;
 
+// The status lines as the log would write them.
+std::string statusText(const FrameServer& server) {
+    std::string text;
+    for (const text::Message& line : server.status())
+        text += (text.empty() ? "" : "\n") + line.logText();
+    return text;
+}
+
 const std::string kMissing = "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится";
 
 class PipeWireServer : public ::testing::Test {
@@ -63,7 +71,7 @@ TEST_F(PipeWireServer, IsListedAsACameraNamedTavrilo) {
     EXPECT_EQ(props["media.role"], "Camera");
     EXPECT_EQ(props["node.description"], "Tavrilo");
     EXPECT_TRUE(server->connected());
-    EXPECT_EQ(server->status(), "");
+    EXPECT_TRUE(server->status().empty());
     EXPECT_FALSE(server->hasClients());
     EXPECT_FALSE(server->wantedFrames().any()) << "nothing to publish without clients";
 }
@@ -250,7 +258,7 @@ TEST_F(PipeWireServer, ADaemonKilledMidStreamAndRestartedIsSurvived) {
             }
         });
         daemon.kill();
-        EXPECT_TRUE(waitFor([&] { return server->status() == kMissing; }));
+        EXPECT_TRUE(waitFor([&] { return statusText(*server) == kMissing; }));
         EXPECT_FALSE(server->hasClients());
         const int before = calls;
         EXPECT_TRUE(waitFor([&] { return calls > before + 50; })) << "the frame loop stalled";
@@ -280,7 +288,7 @@ TEST(PipeWireServerAlone, WithoutADaemonTheStatusSaysSoAndFramesAreTakenQuietly)
     PrivatePipeWire never; // its folder, but no daemon in it
     PipeWireFrameServer server("Tavrilo", FrameServerOptions{true});
     server.noteFrame(4, 2, 0.0);
-    EXPECT_EQ(server.status(), kMissing);
+    EXPECT_EQ(statusText(server), kMissing);
     EXPECT_FALSE(server.connected());
     EXPECT_FALSE(server.hasClients());
     EXPECT_FALSE(server.wantedFrames().any());

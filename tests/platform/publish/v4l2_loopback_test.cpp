@@ -115,6 +115,14 @@ protected:
     TestFrame frame;
 };
 
+// The status lines as the log would write them.
+std::string statusText(const FrameServer& server) {
+    std::string text;
+    for (const text::Message& line : server.status())
+        text += (text.empty() ? "" : "\n") + line.logText();
+    return text;
+}
+
 const std::string kNoDevice =
     "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «Tavrilo» не увидят";
 
@@ -124,7 +132,7 @@ TEST_F(Loopback, WritesOnlyToTheLoopbackDeviceNamedLikeTheServer) {
     devices->add("/dev/video2", "v4l2 loopback", "Tavrilo");
     V4l2LoopbackWriter writer("Tavrilo", devices);
     EXPECT_EQ(writer.devicePath(), "/dev/video2");
-    EXPECT_EQ(writer.status(), "Камера V4L2 «Tavrilo»: /dev/video2");
+    EXPECT_EQ(statusText(writer), "Камера V4L2 «Tavrilo»: /dev/video2");
     EXPECT_EQ(devices->openCount(), 1u) << "the other nodes were only looked at";
     EXPECT_TRUE(writer.wantedFrames().bgra8);
     EXPECT_FALSE(writer.wantedFrames().bgr10a2);
@@ -134,7 +142,7 @@ TEST_F(Loopback, WritesOnlyToTheLoopbackDeviceNamedLikeTheServer) {
     devices->nodes.erase(devices->nodes.begin() + 2);
     V4l2LoopbackWriter other("Tavrilo", devices);
     EXPECT_EQ(other.devicePath(), "");
-    EXPECT_EQ(other.status(), kNoDevice);
+    EXPECT_EQ(statusText(other), kNoDevice);
 }
 
 TEST_F(Loopback, WritesYuyvAtTheFrameSizeAndRateAndFollowsASizeChange) {
@@ -196,7 +204,7 @@ TEST_F(Loopback, AnOddWidthPairsItsLastPixelWithItself) {
 TEST_F(Loopback, WithoutADeviceTheStatusSaysSoAndADeviceLoadedLaterIsFound) {
     devices->add("/dev/video0", "uvcvideo", "Integrated Camera");
     V4l2LoopbackWriter writer("Tavrilo", devices);
-    EXPECT_EQ(writer.status(), kNoDevice);
+    EXPECT_EQ(statusText(writer), kNoDevice);
     EXPECT_FALSE(writer.wantedFrames().any());
     EXPECT_FALSE(writer.publishFrame(frame.eightBit()));
     EXPECT_EQ(devices->openCount(), 0u);
@@ -217,8 +225,8 @@ TEST_F(Loopback, ADeviceThatFailsIsDroppedWithAReasonAndTriedAgainLater) {
     // Taken, then found to fail when written.
     EXPECT_TRUE(writer.publishFrame(frame.eightBit()));
     writer.waitUntilWritten();
-    EXPECT_EQ(writer.status(),
-              std::string("Устройство /dev/video3 перестало принимать кадры: ") + std::strerror(ENODEV));
+    EXPECT_EQ(statusText(writer), std::string("Устройство /dev/video3 перестало принимать кадры: ") +
+                                      text::englishOsError(ENODEV));
     EXPECT_FALSE(writer.wantedFrames().any());
     EXPECT_EQ(devices->openCount(), 0u);
 
@@ -238,7 +246,7 @@ TEST_F(Loopback, ADeviceThatFailsIsDroppedWithAReasonAndTriedAgainLater) {
     node.refusesFormat = true;
     const PublishedFrame half{PublishedPixelFormat::bgra8, 2, 2, frame.bgra.data(), 20};
     EXPECT_FALSE(writer.publishFrame(half));
-    EXPECT_EQ(writer.status(), "Устройство /dev/video3 не принимает кадры 2×2 YUYV");
+    EXPECT_EQ(statusText(writer), "Устройство /dev/video3 не принимает кадры 2×2 YUYV");
     EXPECT_EQ(writer.devicePath(), "");
 }
 
@@ -302,9 +310,9 @@ TEST(LoopbackDevice, ARealLoopbackDeviceTakesFrames) {
         GTEST_SKIP() << "no v4l2loopback device on this machine (modprobe v4l2loopback card_label=Tavrilo "
                         "exclusive_caps=1 makes one)";
     TestFrame frame;
-    EXPECT_TRUE(writer.publishFrame(frame.eightBit())) << writer.status();
+    EXPECT_TRUE(writer.publishFrame(frame.eightBit())) << statusText(writer);
     writer.waitUntilWritten();
-    EXPECT_FALSE(writer.devicePath().empty()) << writer.status();
+    EXPECT_FALSE(writer.devicePath().empty()) << statusText(writer);
 }
 
 } // namespace
