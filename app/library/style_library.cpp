@@ -137,8 +137,9 @@ text::Message tooLargeToRead(const fs::path& file, std::uint64_t maxBytes) {
 std::optional<text::Message> writtenStyleProblem(std::string_view json) {
     if (json.size() <= kMaxStyleFileBytes) return std::nullopt;
     return text::Message(
-        QT_TRANSLATE_NOOP("Message", "The written style would be larger than %1, more than the library reads, and "
-                                     "was not written."),
+        QT_TRANSLATE_NOOP("Message",
+                          "The written style would be larger than %1, more than the library reads, and "
+                          "was not written."),
         mebibytesMessage(kMaxStyleFileBytes));
 }
 
@@ -318,9 +319,14 @@ std::optional<fs::path> StyleLibrary::standardStyleFile(std::string_view id) con
 }
 
 std::vector<SavedStyle> StyleLibrary::list() const {
+    return *list([] { return false; });
+}
+
+std::optional<std::vector<SavedStyle>> StyleLibrary::list(const std::function<bool()>& abandoned) const {
+    std::optional<std::vector<SavedStyle>> user = userStyles(abandoned);
+    if (!user) return std::nullopt;
     std::vector<SavedStyle> styles = standardStyles();
-    std::vector<SavedStyle> user = userStyles();
-    styles.insert(styles.end(), std::make_move_iterator(user.begin()), std::make_move_iterator(user.end()));
+    styles.insert(styles.end(), std::make_move_iterator(user->begin()), std::make_move_iterator(user->end()));
     return styles;
 }
 
@@ -332,6 +338,11 @@ std::vector<SavedStyle> StyleLibrary::standardStyles() const {
 }
 
 std::vector<SavedStyle> StyleLibrary::userStyles() const {
+    return *userStyles([] { return false; });
+}
+
+std::optional<std::vector<SavedStyle>>
+StyleLibrary::userStyles(const std::function<bool()>& abandoned) const {
     std::vector<SavedStyle> styles;
     std::error_code ec;
     fs::directory_iterator entries(directory_, ec);
@@ -339,6 +350,12 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
     std::unordered_map<std::string, ListingCache::Entry> seen;
     const std::lock_guard lock(cache_->mutex);
     for (const fs::directory_entry& entry : entries) {
+        if (abandoned()) {
+            // The files read so far are known; the others as they were.
+            seen.merge(cache_->entries);
+            cache_->entries = std::move(seen);
+            return std::nullopt;
+        }
         const fs::path& path = entry.path();
         if (path.extension() != ".json" || path.stem().empty()) continue;
         struct stat info {};

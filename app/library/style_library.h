@@ -135,10 +135,14 @@ public:
     // The standard styles in table order, then the user's styles by name in natural order. Never fails:
     // unreadable entries are left out.
     std::vector<SavedStyle> list() const;
+    // The same, unless `abandoned` turns true before the last file is read (it is asked before each):
+    // a listing nobody waits for any more ends early, and what it learnt so far is kept.
+    std::optional<std::vector<SavedStyle>> list(const std::function<bool()>& abandoned) const;
     // The two halves of a list: the standard styles read nothing but the resource folder's entries,
     // so they are at hand before a large styles folder is listed.
     std::vector<SavedStyle> standardStyles() const;
     std::vector<SavedStyle> userStyles() const;
+    std::optional<std::vector<SavedStyle>> userStyles(const std::function<bool()>& abandoned) const;
 
     // Stores a new user style under a fresh UUID name; the text is stored as it is. A text larger than
     // a listing reads is refused unwritten.

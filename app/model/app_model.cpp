@@ -132,7 +132,10 @@ AppModel::AppModel(Options options, QObject* parent)
     reloadStyles();
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() {
+    // A listing under way ends at its next file: the worker is waited for, and nobody needs its list.
+    ++*listingRequests_;
+}
 
 void AppModel::applyStoredLook() {
     const auto stored = defaults_->value("currentStyle");

@@ -386,6 +386,9 @@ private:
     // Runs `work(library)` on the library's worker, one job after another, then `done(model, result)`
     // on the model's thread; busy from the start of the first job to the end of the last.
     template <class Work, class Done> void runLibraryWork(Work work, Done done);
+    // A change of the styles folder on the library's worker, then its listing, published before `done`
+    // runs; it stands for any listing asked before it.
+    template <class Work, class Done> void changeLibrary(Work work, Done done);
     void setImported(const QString& style, const QString& lut);
     void announceExport(const std::filesystem::path& file);
     void applyLook(const QLStyleLook& look);

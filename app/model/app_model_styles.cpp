@@ -27,9 +27,10 @@ constexpr int kTextureScreen = 0; // TextureBlend: screen
 
 QString qString(const std::string& value) { return QString::fromStdString(value); }
 
-// An import and the list made after it; no list when a later listing was asked meanwhile.
-struct ListedImport {
-    app::LibraryResult<app::StyleImport> imported;
+// A change of the styles folder and the list made after it; no list when a later listing was asked
+// meanwhile.
+template <class Result> struct Listed {
+    Result result;
     std::optional<std::vector<app::SavedStyle>> listed;
 };
 
@@ -107,9 +108,7 @@ void AppModel::reloadStyles() {
     const unsigned request = ++*listingRequests_;
     runLibraryWork(
         [requests = listingRequests_, request](const app::StyleLibrary& library) {
-            std::optional<std::vector<app::SavedStyle>> listed;
-            if (*requests == request) listed = library.list();
-            return listed;
+            return library.list([&] { return *requests != request; });
         },
         [request](AppModel& model, std::optional<std::vector<app::SavedStyle>> listed) {
             if (listed && *model.listingRequests_ == request) model.publishStyles(std::move(*listed));
@@ -399,13 +398,16 @@ void AppModel::renameStyle(const QVariant& entry, const QString& name) {
 
 void AppModel::rename(const app::SavedStyle& style, const QString& name) {
     if (style.isStandard) return;
-    const app::LibraryStatus renamed = library_.rename(style, name.trimmed().toStdString());
-    if (!renamed) {
-        setErrorMessage(tr("Не удалось переименовать: %1").arg(messageText(renamed.error)));
-        return;
-    }
-    // The applied style stays marked: the list gives it its new name.
-    reloadStyles();
+    // A style may carry tens of megabytes of embedded data, all of it written again.
+    changeLibrary(
+        [style, name = name.trimmed().toStdString()](const app::StyleLibrary& library) {
+            return library.rename(style, name);
+        },
+        [](AppModel& model, const app::LibraryStatus& renamed) {
+            // The applied style stays marked: the list gives it its new name.
+            if (!renamed)
+                model.setErrorMessage(tr("Не удалось переименовать: %1").arg(messageText(renamed.error)));
+        });
 }
 
 void AppModel::deleteStyle(const QVariant& entry) {
@@ -414,34 +416,37 @@ void AppModel::deleteStyle(const QVariant& entry) {
 
 void AppModel::remove(const app::SavedStyle& style) {
     if (style.isStandard) return;
-    std::optional<std::string> textureName;
-    if (const platform::ReadResult read =
-            app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
-        read.ok)
-        if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes))
-            textureName = look->textureFile;
-    const app::LibraryStatus removed = library_.remove(style);
-    if (!removed) {
-        setErrorMessage(tr("Не удалось удалить: %1").arg(messageText(removed.error)));
-        return;
-    }
-    favoriteStyles_.remove(style.preferenceID());
-    if (textureName && !textureName->empty()) {
-        std::optional<fs::path> current;
-        if (!textureFile_.isEmpty()) current = localPath(textureFile_);
-        // It reads every style, and in order with the imports that may be storing the same texture.
-        runLibraryWork(
-            [name = *textureName, current](const app::StyleLibrary& library) {
-                library.trashTexture(name, current);
-                return true;
-            },
-            [](AppModel&, bool) {});
-    }
+    std::optional<fs::path> currentTexture;
+    if (!textureFile_.isEmpty()) currentTexture = localPath(textureFile_);
+    // Reading the style for its texture and moving it to the Trash (a copy when the Trash is on another
+    // disk) take as long as the file is large; in order with the imports that may store the same
+    // texture. A style that could not be deleted comes back with the list.
+    changeLibrary(
+        [style, currentTexture](const app::StyleLibrary& library) {
+            std::optional<std::string> textureName;
+            if (const platform::ReadResult read =
+                    app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
+                read.ok)
+                if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes))
+                    textureName = look->textureFile;
+            app::LibraryStatus removed = library.remove(style);
+            // It reads every style: the texture goes only with the last style that used it.
+            if (removed && textureName && !textureName->empty())
+                library.trashTexture(*textureName, currentTexture);
+            return removed;
+        },
+        [style](AppModel& model, const app::LibraryStatus& removed) {
+            if (!removed) {
+                model.setErrorMessage(tr("Не удалось удалить: %1").arg(messageText(removed.error)));
+                return;
+            }
+            model.favoriteStyles_.remove(style.preferenceID());
+            emit model.stylesChanged();
+        });
     if (appliedStyle_ == style) setAppliedStyle(std::nullopt);
     // The row goes at once rather than staying until the folder is listed again.
     std::erase(styles_, style);
     emit stylesChanged();
-    reloadStyles();
 }
 
 template <class Work, class Done> void AppModel::runLibraryWork(Work work, Done done) {
@@ -459,20 +464,26 @@ template <class Work, class Done> void AppModel::runLibraryWork(Work work, Done 
     });
 }
 
-void AppModel::importStyle(const QString& file) {
-    // The import lists the folder after it: it stands for a listing.
+template <class Work, class Done> void AppModel::changeLibrary(Work work, Done done) {
     const unsigned request = ++*listingRequests_;
     runLibraryWork(
-        [file = localPath(file), requests = listingRequests_, request](const app::StyleLibrary& library) {
-            ListedImport done{library.importFile(file), std::nullopt};
-            // Listed whether it took or not: a listing asked before it was left out for this one.
-            if (*requests == request) done.listed = library.list();
-            return done;
+        [work = std::move(work), requests = listingRequests_, request](const app::StyleLibrary& library) {
+            Listed<decltype(work(library))> changed{work(library), std::nullopt};
+            // Listed whether the change took or not.
+            changed.listed = library.list([&] { return *requests != request; });
+            return changed;
         },
-        [request](AppModel& model, ListedImport done) {
-            if (done.listed && *model.listingRequests_ == request)
-                model.publishStyles(std::move(*done.listed));
-            const app::LibraryResult<app::StyleImport>& imported = done.imported;
+        [request, done = std::move(done)](AppModel& model, auto changed) {
+            if (changed.listed && *model.listingRequests_ == request)
+                model.publishStyles(std::move(*changed.listed));
+            done(model, changed.result);
+        });
+}
+
+void AppModel::importStyle(const QString& file) {
+    changeLibrary(
+        [file = localPath(file)](const app::StyleLibrary& library) { return library.importFile(file); },
+        [](AppModel& model, const app::LibraryResult<app::StyleImport>& imported) {
             if (!imported) {
                 model.setErrorMessage(tr("Не удалось импортировать: %1").arg(messageText(imported.error)));
                 return;
@@ -493,14 +504,15 @@ void AppModel::exportStyle(const QVariant& entry, const QString& file) {
     const std::optional<app::SavedStyle> style = styleOf(entry);
     if (!style) return;
     const fs::path target = localPath(file);
-    runLibraryWork(
-        [style = *style, target](const app::StyleLibrary& library) { return library.exportFile(style, target); },
-        [target](AppModel& model, const app::LibraryStatus& exported) {
-            if (!exported)
-                model.setErrorMessage(tr("Не удалось экспортировать: %1").arg(messageText(exported.error)));
-            else
-                model.announceExport(target);
-        });
+    runLibraryWork([style = *style,
+                    target](const app::StyleLibrary& library) { return library.exportFile(style, target); },
+                   [target](AppModel& model, const app::LibraryStatus& exported) {
+                       if (!exported)
+                           model.setErrorMessage(
+                               tr("Не удалось экспортировать: %1").arg(messageText(exported.error)));
+                       else
+                           model.announceExport(target);
+                   });
 }
 
 QString AppModel::openDroppedFile(const QString& file) {

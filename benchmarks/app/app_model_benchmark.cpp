@@ -3,6 +3,8 @@
 // idle and while a 1280×720 fake camera is graded at its own pace, to show that the interface
 // thread does not wait for frames and the camera keeps its rate while a slider moves.
 #include "app/model/app_model.h"
+#include "engine/style/ql_style_file.h"
+#include "platform/encoding/base64.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 
@@ -11,7 +13,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -138,6 +142,66 @@ BENCHMARK(cameraRateByLook)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// What applying a style costs the interface thread, with the engine on the CPU device and no camera:
+// "lut" 0 the standard style TealHour as it ships (its LUT is a built-in file), 1 the same carrying an
+// embedded LUT of 80 points (about 12 MiB of cube text, 16 MiB of style file), as a style file put in
+// the folder by hand may carry it; 2 that style imported, its LUT in the library's store.
+void applyStyle(benchmark::State& state) {
+    QTemporaryDir folder;
+    const auto standard = platform::readFile(platform::resourcesFolder() / "Styles" / "TealHour.json");
+    if (!standard.ok) {
+        state.SkipWithError("no standard style");
+        return;
+    }
+    std::string style = standard.bytes;
+    if (state.range(0)) {
+        constexpr int kPoints = 80;
+        std::string cube = "LUT_3D_SIZE " + std::to_string(kPoints) + "\n";
+        for (int i = 0; i < kPoints * kPoints * kPoints; ++i)
+            cube += "0.501961 0.250980 0.125490\n";
+        const std::optional<std::string> embedded = QLStyleFile::styleJSONWithParts(
+            style, std::nullopt, QLStyleFile::Part{"Big.cube", platform::base64Encode(cube)});
+        if (!embedded) {
+            state.SkipWithError("the LUT was not embedded");
+            return;
+        }
+        style = *embedded;
+    }
+    const std::filesystem::path styles = std::filesystem::path(folder.path().toStdString()) / "Styles";
+    std::filesystem::path file = styles / "big.json";
+    std::filesystem::create_directories(styles);
+    std::ofstream(file, std::ios::binary) << style;
+    if (state.range(0) == 2) {
+        // Imported: the LUT goes to the library's store and the stored style names it.
+        const std::filesystem::path outside = std::filesystem::path(folder.path().toStdString()) / "big.json";
+        std::filesystem::rename(file, outside);
+        const auto imported = app::StyleLibrary(styles).importFile(outside);
+        if (!imported) {
+            state.SkipWithError("the style was not imported");
+            return;
+        }
+        file = imported.value.url;
+        style = platform::readFile(file).bytes;
+    }
+
+    const auto owned = benchModel(folder, std::make_shared<platform::UserDefaults>(), false);
+    AppModel& model = *owned;
+    while (model.isLibraryBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const auto listed = std::find_if(model.styles().begin(), model.styles().end(),
+                                     [&](const app::SavedStyle& saved) { return saved.url == file; });
+    if (!model.hasEngine() || listed == model.styles().end()) {
+        state.SkipWithError("no engine, or the style was not listed");
+        return;
+    }
+    const app::SavedStyle saved = *listed;
+    for (auto _ : state)
+        model.apply(saved, false);
+    state.counters["style MiB"] = double(style.size()) / (1 << 20);
+}
+
+BENCHMARK(applyStyle)->ArgName("lut")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

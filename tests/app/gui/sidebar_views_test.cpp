@@ -661,6 +661,7 @@ private slots:
         else
             QTest::keyClick(window_.get(), Qt::Key_Escape);
         QCOMPARE(model_->styles().empty(), deleted);
+        QVERIFY(test::libraryDone(*model_));
         QCOMPARE(QFile::exists(folder_->filePath("styles/evening.json")), !deleted);
         QCOMPARE(QFile::exists(folder_->filePath("data/Trash/files/evening.json")), deleted);
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);

@@ -152,6 +152,34 @@ TEST_F(StyleLibraryTest, ListingReadsOnlyFilesThatChanged) {
     EXPECT_EQ(changed[0].name, "Renamed");
 }
 
+// A listing nobody waits for ends at the next file (the model's end, a newer listing), and what it
+// read is not read again.
+TEST_F(StyleLibraryTest, AnAbandonedListingEndsAtTheNextFileAndKeepsWhatItRead) {
+    const StyleLibrary lib = library();
+    constexpr std::uint64_t kStyleBytes = 8u << 20;
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_TRUE(lib.save(styleNamed(name) + std::string(kStyleBytes, ' ')));
+
+    std::uint64_t before = bytesRead();
+    EXPECT_FALSE(lib.list([] { return true; }));
+    EXPECT_LT(bytesRead() - before, kStyleBytes);
+
+    // Abandoned once the first file is read.
+    int asked = 0;
+    before = bytesRead();
+    EXPECT_FALSE(lib.list([&asked] { return ++asked > 1; }));
+    EXPECT_GE(bytesRead() - before, kStyleBytes);
+    EXPECT_LT(bytesRead() - before, 2 * kStyleBytes);
+
+    before = bytesRead();
+    const std::optional<std::vector<SavedStyle>> listed = lib.list([] { return false; });
+    ASSERT_TRUE(listed);
+    EXPECT_GE(bytesRead() - before, 2 * kStyleBytes);
+    EXPECT_LT(bytesRead() - before, 3 * kStyleBytes);
+    EXPECT_EQ(*listed, lib.list());
+    EXPECT_EQ(userNames(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(StyleLibraryTest, AStyleFileOverTheCapIsNotListedAndLeftAlone) {
     ASSERT_TRUE(library().save(styleNamed("Kept")));
     fs::create_directories(stylesFolder());

@@ -20,10 +20,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -136,29 +136,32 @@ struct Fixture {
     std::unique_ptr<AppModel> model;
 };
 
-// Holds every job of the library's worker at its start until opened, and records the threads the
-// jobs ran on. Declared after the fixture, so it opens before the model waits for its worker.
+// Holds every job of the library's worker at its start while closed (from the start until opened),
+// and records the threads the jobs ran on. Declared after the fixture, so it opens before the model
+// waits for its worker.
 class HeldWorker {
 public:
     explicit HeldWorker(Fixture& f) {
         f.beforeLibraryWork = [state = state_] {
-            {
-                const std::lock_guard lock(state->mutex);
-                state->threads.push_back(std::this_thread::get_id());
-            }
-            state->released.wait();
+            std::unique_lock lock(state->mutex);
+            state->threads.push_back(std::this_thread::get_id());
+            ++state->waiting;
+            state->changed.wait(lock, [&] { return !state->closed; });
+            --state->waiting;
         };
     }
     ~HeldWorker() { open(); }
     HeldWorker(const HeldWorker&) = delete;
     HeldWorker& operator=(const HeldWorker&) = delete;
 
-    void open() {
-        if (!state_->opened.exchange(true)) state_->release.set_value();
-    }
+    void open() { setClosed(false); }
+    void close() { setClosed(true); }
     // True once a job waits at its start.
     bool holds() const {
-        return QTest::qWaitFor([this] { return !jobThreads().empty(); });
+        return QTest::qWaitFor([this] {
+            const std::lock_guard lock(state_->mutex);
+            return state_->waiting > 0;
+        });
     }
     std::vector<std::thread::id> jobThreads() const {
         const std::lock_guard lock(state_->mutex);
@@ -166,11 +169,19 @@ public:
     }
 
 private:
+    void setClosed(bool closed) {
+        {
+            const std::lock_guard lock(state_->mutex);
+            state_->closed = closed;
+        }
+        state_->changed.notify_all();
+    }
+
     struct State {
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
-        std::atomic<bool> opened{false};
         std::mutex mutex;
+        std::condition_variable changed;
+        bool closed = true;
+        int waiting = 0;
         std::vector<std::thread::id> threads;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
@@ -600,6 +611,8 @@ private slots:
         QCOMPARE(saved.name, std::string("Вечер"));
         model.rename(saved, QStringLiteral("Утро"));
         QVERIFY(model.errorMessage().isEmpty());
+        // The file is written again on the worker, which is held.
+        QVERIFY(readText(saved.url).find("Вечер") != std::string::npos);
         worker.open();
         const std::optional<app::SavedStyle> morning = f.styleNamed("Утро");
         QVERIFY(morning);
@@ -616,6 +629,35 @@ private slots:
         QVERIFY(f.styleNamed("Снаружи"));
     }
 
+    // A delete reads the style and moves it to the Trash on the worker: its row goes at once, the file
+    // and the favourite's star once the worker has done it.
+    void aDeleteRunsOnTheWorker() {
+        Fixture f;
+        HeldWorker worker(f);
+        AppModel& model = f.makeWithoutWaiting();
+        worker.open();
+        model.saveStyle(QStringLiteral("Вечер"));
+        const std::optional<app::SavedStyle> evening = f.styleNamed("Вечер");
+        QVERIFY(evening);
+        model.toggleFavoriteStyle(AppModel::styleEntry(*evening));
+        const QStringList favourite{QString::fromStdString(evening->preferenceID())};
+        QCOMPARE(model.favoriteStyleIDs(), favourite);
+
+        worker.close();
+        model.remove(*evening);
+        QVERIFY(worker.holds());
+        QVERIFY(std::find(model.styles().begin(), model.styles().end(), *evening) == model.styles().end());
+        QVERIFY(fs::exists(evening->url));
+        QCOMPARE(model.favoriteStyleIDs(), favourite);
+
+        worker.open();
+        QVERIFY(test::libraryDone(model));
+        QVERIFY(!fs::exists(evening->url));
+        QVERIFY(model.favoriteStyleIDs().isEmpty());
+        QVERIFY(!f.styleNamed("Вечер"));
+        QVERIFY(model.errorMessage().isEmpty());
+    }
+
     void deletingTheAppliedFavouriteKeepsTheSnapshot() {
         Fixture f;
         AppModel& model = f.make();
@@ -628,6 +670,7 @@ private slots:
         model.remove(*mine);
         QVERIFY(!model.appliedStyle());
         QVERIFY(model.styleBefore());
+        QVERIFY(test::libraryDone(model));
         QVERIFY(model.favoriteStyleIDs().isEmpty());
         QVERIFY(!fs::exists(mine->url));
         // Standard styles are neither renamed nor deleted, and nothing is said.
@@ -762,6 +805,7 @@ private slots:
         model.saveStyle(QStringLiteral("Новый"));
         const QString saveMessage = model.errorMessage();
         model.rename(*kept, QStringLiteral("Другое"));
+        QVERIFY(test::libraryDone(model));
         const QString renameMessage = model.errorMessage();
         const auto folderAfter = snapshotOf(f.styles());
         const auto names = model.styles();
