@@ -605,33 +605,45 @@ void AppModel::exportLUT(const QVariant& entry, const QString& file) {
 
 void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::path& file) {
     if (!engine_) return;
-    const auto fail = [this](const text::Message& reason) {
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(messageText(reason)));
-    };
-    std::string json;
-    if (style) {
-        platform::ReadResult read = app::StyleLibrary::readBoundedFile(style->url, app::kMaxStyleFileBytes);
-        if (!read.ok) return fail(read.error);
-        json = std::move(read.bytes);
-    } else {
-        json = engine_->styleJSONWithName("", "", std::nullopt);
-    }
-    std::optional<std::string> lut;
-    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(json); look && look->hasLUT) {
-        // A built-in look's table comes with the application, not from the LUT folder.
-        if (const int builtIn = qlet::engine::protectedLUT(look->lutFile); builtIn != 0)
-            lut = qlet::engine::protectedLUTData(builtIn);
-        else
-            lut = library_.lutText(look->lutFile);
-    }
-    const std::string title = style ? style->name : file.stem().string();
-    const std::optional<std::string> cube = QLStyleFile::cubeOfStyleJSON(json, lut, title);
-    if (!cube)
-        return fail(app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription());
-    if (const platform::FileResult written = platform::atomicWrite(file, *cube); !written)
-        fail(written.error);
-    else
-        announceExport(file);
+    // The live look is taken now; reading a style and its LUT (up to 16 MiB of text) and baking the
+    // table run on the library's worker.
+    std::optional<std::string> live;
+    if (!style) live = engine_->styleJSONWithName("", "", std::nullopt);
+    runLibraryWork(
+        [style, live = std::move(live),
+         file](const app::StyleLibrary& library) -> std::optional<text::Message> {
+            std::string json;
+            if (live) {
+                json = *live;
+            } else {
+                platform::ReadResult read =
+                    app::StyleLibrary::readBoundedFile(style->url, app::kMaxStyleFileBytes);
+                if (!read.ok) return read.error;
+                json = std::move(read.bytes);
+            }
+            std::optional<std::string> lut;
+            if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(json);
+                look && look->hasLUT) {
+                // A built-in look's table comes with the application, not from the LUT folder.
+                if (const int builtIn = qlet::engine::protectedLUT(look->lutFile); builtIn != 0)
+                    lut = qlet::engine::protectedLUTData(builtIn);
+                else
+                    lut = library.lutText(look->lutFile);
+            }
+            const std::string title = style ? style->name : file.stem().string();
+            const std::optional<std::string> cube = QLStyleFile::cubeOfStyleJSON(json, lut, title);
+            if (!cube)
+                return app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription();
+            if (platform::FileResult written = platform::atomicWrite(file, *cube); !written)
+                return std::move(written.error);
+            return std::nullopt;
+        },
+        [file](AppModel& model, const std::optional<text::Message>& failure) {
+            if (failure)
+                model.setErrorMessage(tr("Не удалось экспортировать: %1").arg(messageText(*failure)));
+            else
+                model.announceExport(file);
+        });
 }
 
 } // namespace tavrilo

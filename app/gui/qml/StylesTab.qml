@@ -168,8 +168,8 @@ ColumnLayout {
             Layout.fillWidth: true
         }
 
-        // Always in its place: an import or export of a large file, or the listing of a large styles
-        // folder, shows here.
+        // Always in its place: work on a large style file (an import, an export, a rename, a delete, a
+        // look baked into a LUT) or the listing of a large styles folder shows here.
         BusyIndicator {
             objectName: "libraryBusy"
             Layout.preferredWidth: 18

@@ -299,7 +299,7 @@ private slots:
         panels_.answer = folder_->filePath("out/look.cube");
         QMetaObject::invokeMethod(tab_, "exportLUT", Q_ARG(QVariant, QVariant()));
         QCOMPARE(panels_.proposedNames.back(), u8("Tavrilo.cube"));
-        QVERIFY(QFile::exists(folder_->filePath("out/look.cube")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder_->filePath("out/look.cube")), kDeadlineMs);
 
         // A cancelled panel does nothing.
         panels_.answer.clear();

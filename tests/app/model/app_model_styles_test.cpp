@@ -498,6 +498,7 @@ private slots:
         const fs::path cube = f.outside() / "Baked.cube";
         fs::create_directories(f.outside());
         model.exportLUT(std::nullopt, cube);
+        QVERIFY(test::libraryDone(model));
         QVERIFY2(model.errorMessage().isEmpty(), qPrintable(model.errorMessage()));
         QVERIFY(readText(cube).find("TITLE \"Baked\"") != std::string::npos);
 
@@ -630,8 +631,9 @@ private slots:
     }
 
     // A delete reads the style and moves it to the Trash on the worker: its row goes at once, the file
-    // and the favourite's star once the worker has done it.
-    void aDeleteRunsOnTheWorker() {
+    // and the favourite's star once the worker has done it. A look's table is baked and written there
+    // too.
+    void aDeleteAndALUTExportRunOnTheWorker() {
         Fixture f;
         HeldWorker worker(f);
         AppModel& model = f.makeWithoutWaiting();
@@ -655,6 +657,17 @@ private slots:
         QVERIFY(!fs::exists(evening->url));
         QVERIFY(model.favoriteStyleIDs().isEmpty());
         QVERIFY(!f.styleNamed("Вечер"));
+        QVERIFY(model.errorMessage().isEmpty());
+
+        const fs::path cube = f.outside() / "Look.cube";
+        fs::create_directories(f.outside());
+        worker.close();
+        model.exportLUT(std::nullopt, cube);
+        QVERIFY(worker.holds());
+        QVERIFY(!fs::exists(cube));
+        worker.open();
+        QVERIFY(test::libraryDone(model));
+        QVERIFY(readText(cube).find("LUT_3D_SIZE") != std::string::npos);
         QVERIFY(model.errorMessage().isEmpty());
     }
 
@@ -770,7 +783,11 @@ private slots:
             model.saveStyle(QString(4097, QLatin1Char('n')));
         } else if (kind == "fullDiskExport") {
             writeText(file, "the old export");
-            withFullDisk([&] { model.exportLUT(std::nullopt, file); });
+            // The table is written on the worker, while the disk is still full.
+            withFullDisk([&] {
+                model.exportLUT(std::nullopt, file);
+                QVERIFY(test::libraryDone(model));
+            });
             QCOMPARE(readText(file), std::string("the old export"));
         }
 
@@ -850,6 +867,7 @@ private slots:
         AppModel& fresh = f.make();
         fs::create_directories(f.outside());
         fresh.exportLUT(f.styleNamed("Red"), f.outside() / "red.cube");
+        QVERIFY(test::libraryDone(fresh));
         QVERIFY2(fresh.errorMessage().isEmpty(), qPrintable(fresh.errorMessage()));
         const std::string baked = readText(f.outside() / "red.cube");
         QVERIFY(baked.find("TITLE \"Red\"") != std::string::npos);
