@@ -339,6 +339,8 @@ public:
     Q_INVOKABLE void resetStyle();
     Q_INVOKABLE void saveStyle(const QString& name);
     Q_INVOKABLE void startStandardStyle();
+    // Both run on the library's worker, like the imports and exports below; a removed style's row goes
+    // at once, and comes back with the list when the file could not be removed.
     void rename(const app::SavedStyle& style, const QString& name);
     void remove(const app::SavedStyle& style);
     Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name);
@@ -366,7 +368,8 @@ public:
     // False when the file did not become the look's LUT (the error message says why).
     Q_INVOKABLE bool importLUT(const QString& file);
     Q_INVOKABLE void removeLUT();
-    // An undefined or null style bakes the live look.
+    // An undefined or null style bakes the live look, taken at the call; the table is baked and written
+    // on the library's worker.
     Q_INVOKABLE void exportLUT(const QVariant& style, const QString& file);
     void exportLUT(const std::optional<app::SavedStyle>& style, const std::filesystem::path& file);
     QString importedStyle() const { return importedStyle_; }
