@@ -67,11 +67,11 @@ class BannersTest : public QObject {
         QMetaObject::invokeMethod(found, "triggered");
     }
 
-    // Lays the window out now rather than on the next frame.
+    // Waits until the window is laid out: a layout places a banner that has just come only when the
+    // window is next polished, and polishing the root item alone leaves the nested layouts as they were.
     void settle() {
         QCoreApplication::processEvents();
-        window_->contentItem()->polish();
-        QTest::qWait(0);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs));
     }
 
     // The main window over a new model on the kept defaults, as a relaunch.
@@ -119,13 +119,16 @@ class BannersTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(model_->updates()->hasAvailable(), kDeadlineMs);
     }
 
-    // Applies a saved style from the list, which asks to adapt it.
+    // Saves two styles and applies the first from the list, which asks to adapt it.
     void applyAStyleFromTheList() {
         model_->saveStyle(QStringLiteral("Warm"));
-        QVERIFY(model_->appliedStyle()); // a saved style is the applied one
-        const app::SavedStyle warm = *model_->appliedStyle();
         model_->saveStyle(QStringLiteral("Cool"));
-        model_->toggle(warm);
+        QVERIFY(test::libraryDone(*model_));
+        QVariant warm;
+        for (const QVariant& entry : model_->styleEntries())
+            if (entry.toMap().value(QStringLiteral("name")).toString() == QLatin1String("Warm")) warm = entry;
+        QVERIFY(warm.isValid());
+        model_->toggleStyle(warm);
         QVERIFY(model_->asksToAdaptStyle());
     }
 
