@@ -1,7 +1,6 @@
 // The frame tab's automatic correction as the user drives it, over the real model with an engine
 // that plays a warm-tinted picture as its camera (the skin step's answers come from the test: there
 // is no face), and the variants row on its own for what the engine's variants cannot vary.
-#include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "app/model/picture_list.h"
 #include "platform/defaults/user_defaults.h"
@@ -13,9 +12,7 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,11 +95,7 @@ class AutoCorrectionTest : public QObject {
     bool shown(const char* name) { return isShown(view_, name); }
 
 private slots:
-    void initTestCase() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpSoftwareViews(); }
     void init() {
         QVERIFY(freshStore(folder_, defaults_));
         pending_.clear();

@@ -3,31 +3,23 @@
 // 127.0.0.1, the first-run guide with its step buttons, the adapt-style question, the help menu's
 // restart of the guide and the File menu's video monitor. With TAVRILO_VIEW_SCREENSHOTS naming a
 // folder, the window is saved there with all three banners.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "app/model/network_monitor.h"
 #include "platform/defaults/user_defaults.h"
-#include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
+#include "tests/support/free_udp_port.h"
 #include "tests/support/local_http_server.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -38,18 +30,6 @@ using tavrilo::test::kDeadlineMs;
 namespace {
 
 using Step = AppModel::GuideStep;
-
-std::uint16_t freeUdpPort() {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 QList<QWindow*> monitorWindows() {
     QList<QWindow*> found;
@@ -87,11 +67,11 @@ class BannersTest : public QObject {
         QMetaObject::invokeMethod(found, "triggered");
     }
 
-    // Lays the window out now rather than on the next frame.
+    // Waits until the window is laid out: a layout places a banner that has just come only when the
+    // window is next polished, and polishing the root item alone leaves the nested layouts as they were.
     void settle() {
         QCoreApplication::processEvents();
-        window_->contentItem()->polish();
-        QTest::qWait(0);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs));
     }
 
     // The main window over a new model on the kept defaults, as a relaunch.
@@ -109,39 +89,17 @@ class BannersTest : public QObject {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.updates.announce = [](const UpdateChecker::Available&) {};
         options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
-            QLCameraEngine::Options engine;
-            engine.kernels = test::kStandInKernels;
             // One camera, so the start-up leaves no error of its own.
-            platform::FakeCaptureDevice camera;
-            camera.info.uniqueID = "usb-1";
-            camera.info.name = "Integrated Camera";
-            platform::CaptureFormat format;
-            format.width = 320;
-            format.height = 180;
-            format.mediaSubtype = platform::kPixelFormat420v;
-            format.frameRateRanges.push_back({30, 30});
-            camera.info.formats.push_back(format);
-            engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(
-                std::vector<platform::FakeCaptureDevice>{camera});
-            engine.defaults = defaults_;
-            engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
-            engine.thermalState = [] { return 0; };
-            engine.lowPowerMode = [] { return false; };
-            test::withoutModels(engine);
-            return QLCameraEngine::createWithError(engine, error);
+            return QLCameraEngine::createWithError(
+                test::standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(
+                                               std::vector{test::streamingCamera({30}, 320, 180)}),
+                                           defaults_),
+                error);
         };
         model_ = std::make_unique<AppModel>(std::move(options));
         preferences_ = std::make_unique<ViewPreferences>(defaults_);
         engine_ = std::make_unique<QQmlEngine>();
-        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        if (!component.isReady()) {
-            qWarning() << component.errorString();
-            return false;
-        }
-        QObject* object = component.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(model_.get())},
-             {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
-        window_.reset(qobject_cast<QQuickWindow*>(object));
+        window_ = test::createMainWindow(*engine_, model_.get(), preferences_.get());
         if (!window_ || !QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs) || !model_->hasEngine())
             return false;
         return QTest::qWaitFor([this] { return model_->selectedCameraID() == QLatin1String("usb-1"); },
@@ -161,13 +119,16 @@ class BannersTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(model_->updates()->hasAvailable(), kDeadlineMs);
     }
 
-    // Applies a saved style from the list, which asks to adapt it.
+    // Saves two styles and applies the first from the list, which asks to adapt it.
     void applyAStyleFromTheList() {
         model_->saveStyle(QStringLiteral("Warm"));
-        QVERIFY(model_->appliedStyle()); // a saved style is the applied one
-        const app::SavedStyle warm = *model_->appliedStyle();
         model_->saveStyle(QStringLiteral("Cool"));
-        model_->toggle(warm);
+        QVERIFY(test::libraryDone(*model_));
+        QVariant warm;
+        for (const QVariant& entry : model_->styleEntries())
+            if (entry.toMap().value(QStringLiteral("name")).toString() == QLatin1String("Warm")) warm = entry;
+        QVERIFY(warm.isValid());
+        model_->toggleStyle(warm);
         QVERIFY(model_->asksToAdaptStyle());
     }
 
@@ -178,9 +139,7 @@ class BannersTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
+        test::setUpSoftwareViews();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         QVERIFY(folder_.isValid());
     }
@@ -193,7 +152,7 @@ private slots:
         defaults_->set("QLUpdateURL", server_->url().toStdString());
         SRTMonitor::Options options;
         options.restoreFile = folder_.filePath(QStringLiteral("camera-restore.json")).toStdString();
-        options.listenPort = freeUdpPort();
+        options.listenPort = test::freeUdpPort();
         // No camera is ever found: the monitor window only needs to open.
         options.browse = [](network::BlackmagicDiscovery::Cameras,
                             network::BlackmagicDiscovery::StateChanged state) {

@@ -1,7 +1,6 @@
 // The cinema tab and the main window's confirmation as the user drives them: the real QML views over
 // the application model on one in-memory store, with an engine over a fake streaming camera where the
 // live read-outs are checked.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
@@ -13,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,10 +93,7 @@ class CinemaSectionTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
 
     void init() {
         QVERIFY(freshStore(folder_, defaults_));

@@ -4,10 +4,8 @@
 // seen at for as long as it lives; switching the sidebar's tab makes new ones. With
 // TAVRILO_VIEW_SCREENSHOTS naming a folder, the window is saved there at each step.
 #include "app/gui/app_language.h"
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
-#include "backends/gpu/ql_skin_check.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_file.h"
@@ -17,10 +15,8 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -46,19 +42,6 @@ const std::vector<text::Message> kOutputNotice = {
     text::Message::engine(
         "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят",
         text::name("Tavrilo"))};
-
-std::shared_ptr<const QLSkinCheck> skinCheck(float hueOffset, float ratio, float clipped, int zone,
-                                             std::optional<int> hint = {}) {
-    qlet::skin::SkinCheck check;
-    check.hueOffset = hueOffset;
-    check.chromaRatio = ratio;
-    check.clippedShare = clipped;
-    check.hueZone = zone;
-    check.chromaZone = zone;
-    check.tintHint = hint;
-    check.onSkinZone = true;
-    return std::make_shared<const QLSkinCheck>(check);
-}
 
 // Where each piece of the window was first seen. A piece inside a scrolling area or row is placed
 // in that area's content, so that scrolling is no move; a text outside a control may change its width
@@ -122,8 +105,7 @@ class ControlPlacesTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
+        setUpViews();
         const std::filesystem::path models = platform::resourcesFolder() / "models";
         for (const char* name : {"blazeface.onnx", "facemesh.onnx", "iris.onnx", "selfie.onnx"})
             if (!std::filesystem::exists(models / name)) QSKIP("the perception models are not installed");
@@ -176,16 +158,13 @@ private slots:
         const QRect place = preferences.mainWindowPlace(available);
         QCOMPARE(place, available);
         QQmlEngine engine;
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        std::unique_ptr<QQuickWindow> window(
-            qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-                {{QStringLiteral("model"), QVariant::fromValue(&model)},
-                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)},
-                 {QStringLiteral("x"), place.x()},
-                 {QStringLiteral("y"), place.y()},
-                 {QStringLiteral("width"), place.width()},
-                 {QStringLiteral("height"), place.height()}})));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        const std::unique_ptr<QQuickWindow> window =
+            createMainWindow(engine, &model, &preferences,
+                             {{QStringLiteral("x"), place.x()},
+                              {QStringLiteral("y"), place.y()},
+                              {QStringLiteral("width"), place.width()},
+                              {QStringLiteral("height"), place.height()}});
+        QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window.get(), kDeadlineMs));
 
         Places places;
@@ -219,11 +198,12 @@ private slots:
         // The face tab, with the skin check open, as the first pictures come and the face is found.
         QTRY_VERIFY_WITH_TIMEOUT((poll(), model.engine()->faceDetected()), kDeadlineMs);
         poll();
-        model.receiveSkinCheck(skinCheck(-20, 1.8f, 0.2f, 2, -6));
+        // Each check proposes the skin zone's tint (the last argument).
+        model.receiveSkinCheck(skinCheck(-20, 1.8f, 0.2f, 2, 2, -6, false, true));
         step(QStringLiteral("skin check with a proposal"));
-        model.receiveSkinCheck(skinCheck(10, 1.5f, 0, 1, 3));
+        model.receiveSkinCheck(skinCheck(10, 1.5f, 0, 1, 1, 3, false, true));
         step(QStringLiteral("skin check without clipping"));
-        model.receiveSkinCheck(skinCheck(2, 1, 0, 0));
+        model.receiveSkinCheck(skinCheck(2, 1, 0, 0, 0, {}, false, true));
         step(QStringLiteral("skin check in the norm"));
         model.receiveSkinCheck(nullptr);
         step(QStringLiteral("skin check without a face"));

@@ -1,6 +1,5 @@
 // The correction panel as the user drives it: clicks on the real QML views, bound to the
 // application model without an engine and with its settings in memory.
-#include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "app/model/tool_catalogue.h"
 #include "tests/app/gui/view_test_support.h"
@@ -9,7 +8,6 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,10 +92,7 @@ class CorrectionPanelTest : public QObject {
     void clickZone(const char* zone) { click(find(QStringLiteral("zone_") + QLatin1String(zone))); }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
     void init() {
         AppModel::Options options;
         options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();

@@ -1,6 +1,5 @@
 // The editors as the user drives them: pointer and keyboard events on the real QML views, bound
 // to values held in memory.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_math.h"
 #include "app/model/setting_value_source.h"
 #include "tests/app/gui/view_test_support.h"
@@ -8,7 +7,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -95,10 +93,7 @@ class EditorViewsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
 
     void init() { values_ = std::make_unique<LocalSettingValues>(); }
     void cleanup() {

@@ -1,7 +1,6 @@
 // The face tab and its skin check card as the user drives them, over the real application model:
 // with an engine over no camera for the switches, and with the file camera on the astronaut's face
 // for the whole way from the engine's check to the card.
-#include "app/gui/qml_types.h"
 #include "app/gui/vectorscope_view.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
@@ -15,7 +14,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,21 +27,6 @@ using namespace tavrilo;
 using namespace tavrilo::test;
 
 namespace {
-
-std::shared_ptr<const QLSkinCheck> skinCheck(float hueOffset, float ratio, float clipped, int hueZone,
-                                             int chromaZone, std::optional<int> hint = {},
-                                             bool reaches = false, bool onSkinZone = false) {
-    qlet::skin::SkinCheck c;
-    c.hueOffset = hueOffset;
-    c.chromaRatio = ratio;
-    c.clippedShare = clipped;
-    c.hueZone = hueZone;
-    c.chromaZone = chromaZone;
-    c.tintHint = hint;
-    c.reachesGreen = reaches;
-    c.onSkinZone = onSkinZone;
-    return std::make_shared<const QLSkinCheck>(c);
-}
 
 const std::filesystem::path kPicture = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
 
@@ -93,10 +76,7 @@ class FaceTabTest : public QObject {
     void click(const char* name) { clickOn(*window_, item(name)); }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
 
     void init() { QVERIFY(freshStore(folder_, defaults_)); }
 

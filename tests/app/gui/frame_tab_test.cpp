@@ -1,6 +1,5 @@
 // The frame tab's framing, before/after and snapshot controls as the user drives them: the real QML
 // tab over the application model, with an engine on a streaming test camera or without one.
-#include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
@@ -13,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,10 +70,7 @@ class FrameTabTest : public QObject {
     bool shown(const char* name) { return isShown(tab_, name); }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
     void init() { QVERIFY(freshStore(folder_, defaults_)); }
     void cleanup() {
         window_.reset();

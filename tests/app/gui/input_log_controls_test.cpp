@@ -1,7 +1,6 @@
 // The input-Log panel's import button as the user drives it: the real panel over the application model
 // with an engine (stand-in kernels) on a folder of its own. The desktop's open panel is replaced by
 // answers the test gives.
-#include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/publish/frame_server.h"
@@ -13,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,10 +97,7 @@ class InputLogControlsTest : public QObject {
     QString pickerText() { return child(panel_, "inputLUTPicker")->property("currentText").toString(); }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();
         defaults_ = std::make_shared<platform::UserDefaults>();

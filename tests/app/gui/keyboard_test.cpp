@@ -2,7 +2,6 @@
 // through Main.qml over the real model, style library and engine (stand-in kernels, no camera) on
 // temporary folders. Only the desktop's file panels are replaced, by answers the test gives. Set
 // TAVRILO_VIEW_SCREENSHOTS to a folder to keep pictures of the focus mark.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "app/model/network_monitor.h"
@@ -15,13 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,18 +27,6 @@ using namespace tavrilo::test;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-}
-
-QByteArray styleText(const QString& name, const char* params = "{}") {
-    return QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name.toUtf8() +
-           R"(", "params": )" + params + "}";
-}
-
 QByteArray identityCube() {
     QByteArray text = "LUT_3D_SIZE 2\n";
     for (int b = 0; b < 2; ++b)
@@ -52,12 +35,6 @@ QByteArray identityCube() {
                 text +=
                     QByteArray::number(r) + " " + QByteArray::number(g) + " " + QByteArray::number(b) + "\n";
     return text;
-}
-
-QString nameOf(QQuickItem* item) {
-    if (!item) return QStringLiteral("(none)");
-    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
-                                        : item->objectName();
 }
 
 } // namespace
@@ -100,14 +77,7 @@ class KeyboardTest : public QObject {
         model_ = std::make_unique<AppModel>(std::move(options));
         preferences_ = std::make_unique<ViewPreferences>(defaults_);
         engine_ = std::make_unique<QQmlEngine>();
-        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        if (!component.isReady()) {
-            qWarning() << component.errorString();
-            return false;
-        }
-        window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-            {{QStringLiteral("model"), objectValue(model_.get())},
-             {QStringLiteral("preferences"), objectValue(preferences_.get())}})));
+        window_ = createMainWindow(*engine_, model_.get(), preferences_.get());
         if (!window_) return false;
         window_->resize(1280, 800);
         window_->requestActivate();
@@ -205,11 +175,7 @@ class KeyboardTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpSoftwareViews(); }
 
     void init() {
         QVERIFY(freshStore(folder_, defaults_));
@@ -521,18 +487,7 @@ private slots:
         QVERIFY(openWindow("frame", 30));
         const QString file = folder_->filePath(u8("import/Брошенный.json"));
         writeFile(file, styleText(u8("Брошенный")));
-        QQuickItem* area = item("fileDrop");
-        QVERIFY(area);
-        const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &enter);
-        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &drop);
-        QVERIFY(drop.isAccepted());
+        QVERIFY(dropOn(*window_, item("fileDrop"), {QUrl::fromLocalFile(file)}));
         QQuickItem* row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = rowNamed(u8("Брошенный"))) != nullptr, kDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(showsInTabArea(row), kDeadlineMs);

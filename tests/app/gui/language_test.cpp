@@ -6,7 +6,6 @@
 #include "app/gui/app_language.h"
 #include "app/gui/app_palette.h"
 #include "app/gui/file_panels.h"
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "backends/gpu/ql_skin_check.h"
@@ -24,10 +23,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QSGRendererInterface>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -257,9 +254,7 @@ class LanguageTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
+        test::setUpSoftwareViews();
         // A folder and a picture to list, dated now.
         QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("dialog/Снимки")));
         QImage(4, 4, QImage::Format_RGB32).save(folder_.filePath(QStringLiteral("dialog/кадр.png")));

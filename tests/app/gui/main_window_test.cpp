@@ -1,25 +1,18 @@
 // The main window over a model without an engine: its layout at the minimum size and with each
 // panel height, the layers of the preview area and the save sheet.
 #include "app/gui/frame_preview.h"
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "app/model/network_monitor.h"
 #include "platform/defaults/user_defaults.h"
-#include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
-#include "tests/backends/gpu/engine_test_support.h"
 #include "tests/support/app_model_fixture.h"
 
 #include <QFile>
-#include <QMimeData>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,46 +74,19 @@ class MainWindowTest : public QObject {
         options.network = std::move(network);
         if (captures)
             options.makeEngine = [this, captures](AppModel::EngineDevice, QLError* error) {
-                QLCameraEngine::Options engine;
-                engine.captureSystem = captures;
-                engine.defaults = defaults_;
-                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
-                engine.thermalState = [] { return 0; };
-                engine.lowPowerMode = [] { return false; };
-                test::withoutModels(engine);
+                QLCameraEngine::Options engine = engineOptions(captures, defaults_);
+                withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
         preferences_ = std::make_unique<ViewPreferences>(defaults_);
         engine_ = std::make_unique<QQmlEngine>();
-        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        if (!component.isReady()) {
-            qWarning() << component.errorString(); // creating a broken component crashes
-            return false;
-        }
-        QObject* object = component.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(model_.get())},
-             {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
-        if (!object) qWarning() << component.errors();
-        window_.reset(qobject_cast<QQuickWindow*>(object));
+        window_ = createMainWindow(*engine_, model_.get(), preferences_.get());
         return window_ && QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs);
     }
 
     // Drags `urls` onto the middle of the preview and drops them; whether the drop was accepted.
-    bool dropOnPreview(const QList<QUrl>& urls) {
-        QQuickItem* area = item("fileDrop");
-        if (!area) return false;
-        const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &enter);
-        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &drop);
-        return drop.isAccepted();
-    }
+    bool dropOnPreview(const QList<QUrl>& urls) { return dropOn(*window_, item("fileDrop"), urls); }
 
     QUrl fileIn(const QTemporaryDir& dir, const char* name, const QByteArray& content) {
         QFile file(dir.filePath(QString::fromUtf8(name)));
@@ -131,9 +97,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
+        setUpSoftwareViews();
         QVERIFY(folder_.isValid());
     }
 

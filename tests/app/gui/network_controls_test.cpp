@@ -1,26 +1,22 @@
 // The network camera's section of the frame tab over the real application model and network source,
 // with the fake camera on 127.0.0.1 streaming over SRT. Set TAVRILO_VIEW_SCREENSHOTS to a folder to keep
 // pictures of the section as the test sees it.
-#include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "app/model/network_controls.h"
 #include "app/model/network_monitor.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/app/network/fake_camera.h"
+#include "tests/support/free_udp_port.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
 
 #include <memory>
 
@@ -31,31 +27,8 @@ using tavrilo::network::fixtures::loopbackAddress;
 
 namespace {
 
-std::uint16_t freeUdpPort() {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 BlackmagicCamera cameraNamed(const char* name, int interface) {
     return {name, {name, "_http._tcp", "local", interface, 0}};
-}
-
-QStringList rowTitles(QQuickItem* comboBox) {
-    QStringList titles;
-    const int count = comboBox->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-        QString title;
-        QMetaObject::invokeMethod(comboBox, "textAt", Q_RETURN_ARG(QString, title), Q_ARG(int, i));
-        titles.append(title);
-    }
-    return titles;
 }
 
 } // namespace
@@ -84,10 +57,7 @@ class NetworkControlsTest : public QObject {
     void keepShot(const char* name) { saveViewPicture(*window_, QString::fromUtf8(name)); }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
 
     void init() {
         camera_ = std::make_unique<fixtures::FakeCamera>();

@@ -1,7 +1,6 @@
 // The styles tab's reference section as the user drives it: the real views in the sidebar over the
 // real model and engine with a streaming test camera, on temporary folders. Only the desktop's open
 // panel is replaced, by answers the test gives.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,10 +118,7 @@ class ReferenceSectionTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
 
     void init() {
         QVERIFY(freshStore(folder_, defaults_));

@@ -1,6 +1,5 @@
 // The shell's views over the real model: the update banner and the settings window, with the update
 // feed served on 127.0.0.1. With TAVRILO_VIEW_SCREENSHOTS naming a folder, the windows are saved there.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
@@ -8,12 +7,9 @@
 #include "tests/support/app_model_fixture.h"
 #include "tests/support/local_http_server.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,12 +135,7 @@ class ShellViewsTest : public QObject {
         model_ = std::make_unique<AppModel>(std::move(options));
         preferences_ = std::make_unique<ViewPreferences>(defaults_, std::move(relaunch));
         engine_ = std::make_unique<QQmlEngine>();
-        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        QObject* object = component.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(model_.get())},
-             {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
-        if (!object) qWarning() << component.errors();
-        window_.reset(qobject_cast<QQuickWindow*>(object));
+        window_ = test::createMainWindow(*engine_, model_.get(), preferences_.get());
         QVERIFY(window_ && QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs));
         opened_.clear();
     }
@@ -157,9 +148,7 @@ class ShellViewsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
+        test::setUpSoftwareViews();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     }
 

@@ -1,7 +1,6 @@
 // The sidebar as the user drives it: the real QML views over the application model and the tab
 // preference, both on one in-memory store. The model runs without an engine, or, where a test needs
 // cameras, with one over declared capture devices.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
@@ -17,7 +16,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,25 +53,12 @@ platform::CaptureFormat format(int width, int height, std::vector<double> rates)
     return format;
 }
 
-// The rows of a picker as the user reads them.
-QStringList rowTitles(QQuickItem* comboBox) {
-    QStringList titles;
-    const int count = comboBox->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-        QString title;
-        QMetaObject::invokeMethod(comboBox, "textAt", Q_RETURN_ARG(QString, title), Q_ARG(int, i));
-        titles.append(title);
-    }
-    return titles;
-}
-
 QVariantList rowValues(QQuickItem* comboBox) {
     QVariantList values;
     for (const QVariant& row : comboBox->property("model").toList())
         values.append(row.toMap().value("value"));
     return values;
 }
-
 
 // A user style file in the styles folder, named `name`.
 void writeUserStyle(const QString& folder, const char* file, const char* name) {
@@ -206,10 +191,7 @@ class SidebarViewsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
 
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();

@@ -1,7 +1,6 @@
 // The styles tab and its LUT section as the user drives them: the real views in the sidebar over the
 // real model, style library and engine (stand-in kernels) on temporary folders. Only the desktop's
 // file panels are replaced, by answers the test gives.
-#include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
@@ -15,7 +14,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,18 +24,6 @@ using namespace tavrilo;
 using namespace tavrilo::test;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-}
-
-QByteArray styleText(const char* name, const char* params = "{}") {
-    return QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name + R"(", "params": )" +
-           params + "}";
-}
 
 QByteArray warmCube() {
     QByteArray text = "LUT_3D_SIZE 2\n";
@@ -115,10 +101,7 @@ class StylesTabTest : public QObject {
     bool shows(const char* name) { return isShown(tab_, name); }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
 
     void init() {
         QVERIFY(freshStore(folder_, defaults_));

@@ -1,13 +1,18 @@
 // The real application, started headless on empty folders, ends through its normal quit path on
 // SIGTERM and SIGINT instead of dying from the signal, and does not wait for a graphics card's
-// kernels still being compiled.
+// kernels still being made.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,8 +48,9 @@ QProcessEnvironment firstStart(const QTemporaryDir& home) {
     return environment;
 }
 
-int filesIn(const QString& folder) {
-    return int(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size());
+// The compiled kernels kept in `folder`, oldest first; a file still being written has another ending.
+QStringList keptKernels(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("spirv-*.bin")}, QDir::Files, QDir::Time | QDir::Reversed);
 }
 
 } // namespace
@@ -74,27 +80,56 @@ private slots:
         QCOMPARE(app.exitCode(), 0);
     }
 
-    // Quitting while the software graphics device compiles its kernels, with a cold kernel cache,
-    // ends once the settings are written rather than after every kernel: the compiles take seconds.
+    // Quitting while the software graphics device makes its kernels ends the process without waiting
+    // for them. One kernel the card needs is a FIFO in the kernel cache: reading it holds that kernel
+    // for as long as the test keeps the other end open and writes nothing, so the card's start cannot
+    // end before the process does, however fast the machine is.
     void quitsWithoutWaitingForTheCardsKernels() {
         QTemporaryDir home;
         QProcessEnvironment environment = firstStart(home);
         environment.insert("TAVRILO_DEVICE", "vulkan");
         const QString kernels = home.filePath("cache/Tavrilo/Kernels");
+
+        // A first start names the kernels: it quits once it has made two of them.
+        {
+            QProcess first;
+            first.setProcessEnvironment(environment);
+            first.setProcessChannelMode(QProcess::ForwardedChannels);
+            first.start(QStringLiteral(TAVRILO_APP_BINARY), {});
+            QVERIFY(first.waitForStarted(kDeadlineMs));
+            QTRY_VERIFY_WITH_TIMEOUT(keptKernels(kernels).size() >= 2, kDeadlineMs);
+            QTRY_VERIFY_WITH_TIMEOUT(catches(first.processId(), SIGTERM), kDeadlineMs);
+            ::kill(pid_t(first.processId()), SIGTERM);
+            QVERIFY(first.waitForFinished(kDeadlineMs));
+        }
+        const QString held = kernels + QLatin1Char('/') + keptKernels(kernels).constLast();
+        QVERIFY(QFile::remove(held));
+        QCOMPARE(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+
         QProcess app;
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QStringLiteral(TAVRILO_APP_BINARY), {});
         QVERIFY(app.waitForStarted(kDeadlineMs));
-        // The first kernel is in the cache, so the card's start is under way and has many more to make.
-        QTRY_VERIFY_WITH_TIMEOUT(filesIn(kernels) > 0, kDeadlineMs);
-        QVERIFY(catches(app.processId(), SIGTERM));
+        // Opening the FIFO to write succeeds once the process has it open to read: the card's start
+        // has come to that kernel and now waits for its bytes.
+        int writer = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (writer = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_NONBLOCK)) >= 0, kDeadlineMs);
+        const auto closeWriter = qScopeGuard([writer] { ::close(writer); });
+        QTRY_VERIFY_WITH_TIMEOUT(catches(app.processId(), SIGTERM), kDeadlineMs);
         ::kill(pid_t(app.processId()), SIGTERM);
-        QVERIFY(app.waitForFinished(kDeadlineMs));
+        QVERIFY2(app.waitForFinished(kDeadlineMs),
+                 "the process waited for the kernel it was given no bytes of");
         const QByteArray output = app.readAll();
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
-        QVERIFY2(output.contains("Ending without waiting for the graphics card's kernels."), output.right(2000));
+        QVERIFY2(output.contains("Ending without waiting for the graphics card's kernels."),
+                 output.right(2000));
+        // The kernel was never made: the FIFO is still in its place.
+        struct stat place {};
+        QCOMPARE(::lstat(QFile::encodeName(held).constData(), &place), 0);
+        QVERIFY(S_ISFIFO(place.st_mode));
     }
 };
 

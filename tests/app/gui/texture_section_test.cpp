@@ -1,7 +1,6 @@
 // The texture section as the user drives it: the real view over the application model with an engine
 // (stand-in kernels), on one in-memory store and a folder of its own. The desktop's open panel is
 // replaced by answers the test gives.
-#include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "tests/app/gui/scripted_panels.h"
 #include "tests/app/gui/view_test_support.h"
@@ -11,7 +10,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,10 +112,7 @@ class TextureSectionTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-    }
+    void initTestCase() { setUpViews(); }
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();
         defaults_ = std::make_shared<platform::UserDefaults>();

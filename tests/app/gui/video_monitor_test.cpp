@@ -2,7 +2,6 @@
 // ffmpeg command, and the file side of the real monitor window over the real application model's
 // network controls (discovery stubbed, nothing on the network). Set TAVRILO_VIEW_SCREENSHOTS to a
 // folder to keep pictures of the window.
-#include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "app/model/network_monitor.h"
 #include "app/model/video_monitor.h"
@@ -15,7 +14,6 @@
 #include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,8 +105,7 @@ class VideoMonitorTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
+        setUpViews();
         if (!run(QStringLiteral("ffmpeg -version > /dev/null 2>&1")))
             QSKIP("the ffmpeg command is not available");
         // The frames as raw RGB, then encoded: a key frame every 4 frames, so stepping back crosses one.
