@@ -472,7 +472,7 @@ void AppModel::refreshStatus() {
         (onGpu                 ? tr("%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5")
          : preparing.isEmpty() ? tr("%1 · %2 к/с · процессор %3 мс · пропущено %4")
                                : tr("%1 · %2 к/с · процессор %3 мс · пропущено %4 · готовятся ядра для %5"))
-            .arg(engineText(engine_->formatDescription()))
+            .arg(messageText(engine_->formatDescription()))
             .arg(rate, 0, 'f', 0)
             .arg(gpu, 0, 'f', 2)
             .arg(engine_->droppedFrames());

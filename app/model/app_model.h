@@ -1022,8 +1022,8 @@ public:
     // Where the engine's answer arrives, on the main thread: a proposal with its summary and
     // thumbnail, or an error.
     void receiveTransfer(std::optional<std::map<std::string, std::int64_t>> values,
-                         std::optional<std::string> summary, std::optional<std::string> thumbnail,
-                         std::optional<std::string> error);
+                         std::optional<tavrilo::text::Message> summary, std::optional<std::string> thumbnail,
+                         std::optional<tavrilo::text::Message> error);
 
 signals:
     void transferChanged();

@@ -30,8 +30,8 @@ QVariant variantsForViews(const QLAutoVariants& variants, PictureList* pictures)
     for (std::int64_t value : variants.values)
         values << qint64(value);
     QStringList titles;
-    for (const std::string& title : variants.titles)
-        titles << engineText(title);
+    for (const text::Message& title : variants.titles)
+        titles << messageText(title);
     return QVariantMap{{QStringLiteral("key"), QString::fromStdString(variants.key)},
                        {QStringLiteral("values"), values},
                        {QStringLiteral("titles"), titles},
@@ -85,11 +85,11 @@ void AppModel::runAuto() {
     finishGuideStep(GuideStep::auto_);
     dismissVariants();
     QPointer<AppModel> self(this);
-    engine_->runAutoWithCompletion([self](std::map<std::string, std::int64_t> values, std::string summary,
+    engine_->runAutoWithCompletion([self](std::map<std::string, std::int64_t> values, text::Message summary,
                                           std::shared_ptr<const QLAutoVariants> variants) {
         // The engine may answer on its own queue: the model takes the answer on its thread.
         post(self, [values = std::move(values), summary = std::move(summary), variants = std::move(variants)](
-                       AppModel& model) { model.receiveAuto(values, engineText(summary), variants); });
+                       AppModel& model) { model.receiveAuto(values, messageText(summary), variants); });
     });
 }
 

@@ -52,9 +52,9 @@ void AppModel::transferStyle(const fs::path& file) {
     // there when the model is gone.
     QPointer<AppModel> self(this);
     engine_->transferStyleFromImageAtURL(
-        file,
-        [self](std::optional<std::map<std::string, std::int64_t>> values, std::optional<std::string> summary,
-               std::optional<std::string> thumbnail, std::optional<std::string> error) {
+        file, [self](std::optional<std::map<std::string, std::int64_t>> values,
+                     std::optional<text::Message> summary, std::optional<std::string> thumbnail,
+                     std::optional<text::Message> error) {
             post(self, [values = std::move(values), summary = std::move(summary),
                         thumbnail = std::move(thumbnail), error = std::move(error)](AppModel& model) mutable {
                 model.receiveTransfer(std::move(values), std::move(summary), std::move(thumbnail),
@@ -64,11 +64,11 @@ void AppModel::transferStyle(const fs::path& file) {
 }
 
 void AppModel::receiveTransfer(std::optional<std::map<std::string, std::int64_t>> values,
-                               std::optional<std::string> summary, std::optional<std::string> thumbnail,
-                               std::optional<std::string> error) {
+                               std::optional<text::Message> summary, std::optional<std::string> thumbnail,
+                               std::optional<text::Message> error) {
     isTransferRunning_ = false;
     if (!values || error) {
-        transferSummary_ = error ? engineText(*error) : tr("Перенос не удался");
+        transferSummary_ = error ? messageText(*error) : tr("Перенос не удался");
         emit transferChanged();
         return;
     }
@@ -83,7 +83,7 @@ void AppModel::receiveTransfer(std::optional<std::map<std::string, std::int64_t>
     transferFull_.clear();
     for (const auto& [key, full] : *values)
         transferFull_.insert(QString::fromStdString(key), double(full));
-    transferSummary_ = engineText(summary);
+    transferSummary_ = messageText(summary);
     if (transferSummary_->isNull()) transferSummary_.reset();
     canUndoTransfer_ = true;
     emit transferChanged();

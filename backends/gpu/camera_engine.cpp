@@ -342,7 +342,7 @@ void QLCameraEngine::setBlushColor(std::optional<QLColor> color) {
     blushColor_ = color;
 }
 
-std::string QLCameraEngine::formatDescription() const {
+text::Message QLCameraEngine::formatDescription() const {
     std::lock_guard guard(formatMutex_);
     return formatDescription_;
 }
@@ -499,9 +499,9 @@ std::optional<text::Message> QLCameraEngine::motionStatus() const {
     return text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Размытие движения готовится…"));
 }
 
-void QLCameraEngine::updateFormatDescription(const std::string& text) {
+void QLCameraEngine::updateFormatDescription(text::Message description) {
     std::lock_guard guard(formatMutex_);
-    if (formatDescription_ != text) formatDescription_ = text;
+    if (!(formatDescription_ == description)) formatDescription_ = std::move(description);
 }
 
 int QLCameraEngine::thermalLevel() const {

@@ -339,7 +339,8 @@ public:
     std::optional<tavrilo::text::Message> motionStatus() const;
     // The motion-blur processor, made on the first 24 fps frame; null before.
     std::shared_ptr<QLMotionBlur> motionBlur() const;
-    std::string formatDescription() const;
+    // The preview's format text: size, pixel type, matrix and curve; none before the first frame.
+    tavrilo::text::Message formatDescription() const;
 
     // ---- perception ----
     const std::shared_ptr<QLPerception>& perception() const { return perception_; }
@@ -408,8 +409,9 @@ public:
     // automatic-correction queue ("Quillet.auto") and calls `completion` there once with them (there
     // may be none). A request made while a collection runs is dropped and its completion never runs.
     void collectFramesThen(FramesCompletion completion);
-    using AutoCompletion = std::function<void(std::map<std::string, std::int64_t> values, std::string summary,
-                                              std::shared_ptr<const QLAutoVariants> variants)>;
+    using AutoCompletion =
+        std::function<void(std::map<std::string, std::int64_t> values, tavrilo::text::Message summary,
+                           std::shared_ptr<const QLAutoVariants> variants)>;
     // Collects frames, solves them and renders the variants on the automatic-correction queue; the
     // completion runs once on `mainQueue` (on that queue without one), with no variants when no frame
     // came. Dropped like collectFramesThen while a collection runs. Nothing is applied.
@@ -429,10 +431,11 @@ public:
     // The queue the collections, the solves and the previews run on, in order ("Quillet.auto").
     tavrilo::platform::SerialQueue& autoQueue() const { return *autoQueue_; }
     // Style transfer: values (every tone, saturation, density, toning and HSL key), the summary and the
-    // reference's thumbnail (base64 JPEG; none when it does not encode), or only an error sentence.
-    using TransferCompletion = std::function<void(
-        std::optional<std::map<std::string, std::int64_t>> values, std::optional<std::string> summary,
-        std::optional<std::string> thumbnail, std::optional<std::string> error)>;
+    // reference's thumbnail (base64 JPEG; none when it does not encode), or only an error.
+    using TransferCompletion = std::function<void(std::optional<std::map<std::string, std::int64_t>> values,
+                                                  std::optional<tavrilo::text::Message> summary,
+                                                  std::optional<std::string> thumbnail,
+                                                  std::optional<tavrilo::text::Message> error)>;
     // Reads the picture (PNG or JPEG) on the shared worker pool, then collects frames (collectFramesThen)
     // and solves them on the automatic-correction queue with the scene correction live now. The
     // completion runs once on `mainQueue` (on the solving thread without one); a request made while a
@@ -538,7 +541,7 @@ private:
     std::shared_ptr<tavrilo::gpu::Texture> nextOutputTexture(int width, int height);
     std::shared_ptr<tavrilo::gpu::Texture> previewTextureFor(const tavrilo::gpu::Texture& output);
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame(int width, int height);
-    void updateFormatDescription(const std::string& text);
+    void updateFormatDescription(tavrilo::text::Message description);
     // The face tracker's figures; zeros without a tracker.
     qlet::perception::FaceFigures faceFigures() const;
     // The face tracker as it is now; null while no feature keeps one.
@@ -627,7 +630,7 @@ private:
     std::optional<QLColor> lipsColor_;
     std::optional<QLColor> blushColor_;
     mutable std::mutex formatMutex_;
-    std::string formatDescription_;
+    tavrilo::text::Message formatDescription_;
     std::shared_ptr<QLPerception> perception_;
     std::shared_ptr<QLTextureLayer> textureLayer_;
 

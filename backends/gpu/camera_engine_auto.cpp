@@ -95,7 +95,7 @@ void QLCameraEngine::finishCollection() {
 void QLCameraEngine::runAutoWithCompletion(AutoCompletion completion) {
     collectFramesThen([this, completion = std::move(completion)](const qlet::analysis::AutoFrames& frames) {
         const qlet::analysis::AutoResult result = qlet::analysis::solveAuto(frames);
-        std::string summary;
+        tavrilo::text::Message summary;
         std::map<std::string, std::int64_t> values =
             qlet::analysis::autoValuesForResult(result, frames.size(), &summary);
         std::shared_ptr<const QLAutoVariants> variants;
@@ -125,8 +125,7 @@ QLCameraEngine::variantsFor(const qlet::analysis::AutoResult& result,
     auto variants = std::make_shared<QLAutoVariants>();
     const bool tint = result.variantAxis == 1;
     variants->key = tint ? "tint" : "temperature";
-    variants->titles = tint ? std::vector<std::string>{"Зеленее", "Авто", "Пурпурнее"}
-                            : std::vector<std::string>{"Холоднее", "Авто", "Теплее"};
+    variants->titles = qlet::analysis::autoVariantTitles(result.variantAxis);
     std::int32_t& varied = tint ? scene.tint : scene.temperature;
     const std::int32_t base = varied;
     const std::int32_t step = tint ? 8 : 10;

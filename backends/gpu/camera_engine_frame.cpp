@@ -426,16 +426,23 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         }
     }
 
-    // 17. Format text, rebuilt only when what it shows changes. The application translates it by its
-    // template (app/model/engine_texts.cpp): change both.
-    char formatText[256];
+    // 17. Format text, kept only when what it shows changes: the size, the pixel type, the matrix's and
+    // the curve's names (the input LUT's chain while it applies), or a curve the buffer does not name.
+    // A snapshot's settings keep it in its source wording.
+    std::string formatText;
     {
-        const char* curve = inputLutApplies              ? "Log → LUT → sRGB"
-                            : decoding.curveName.empty() ? "не указана"
-                                                         : decoding.curveName.c_str();
-        std::snprintf(formatText, sizeof formatText, "%d×%d · %s · матрица %s · кривая %s", w, h,
-                      qlet::gpu::pixelTypeName(buffer->format()).c_str(), decoding.matrixName.c_str(), curve);
-        updateFormatDescription(formatText);
+        using text::Message;
+        const text::Argument curve =
+            inputLutApplies ? text::name("Log → LUT → sRGB")
+            : decoding.curveName.empty()
+                ? text::nested(Message::engine(QT_TRANSLATE_NOOP("Engine", "не указана")))
+                : text::name(decoding.curveName);
+        Message description =
+            Message::engine(QT_TRANSLATE_NOOP("Engine", "%1×%2 · %3 · матрица %4 · кривая %5"),
+                            text::number(w), text::number(h), qlet::gpu::pixelTypeName(buffer->format()),
+                            text::name(decoding.matrixName), curve);
+        formatText = description.logText();
+        updateFormatDescription(std::move(description));
     }
 
     // 18. Targets.

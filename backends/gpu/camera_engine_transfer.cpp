@@ -18,8 +18,8 @@ namespace {
 constexpr int kReferenceSize = 512;
 constexpr int kThumbnailSize = 128;
 constexpr int kThumbnailQuality = 80;
-constexpr const char* kPictureFailed = "Картинка не открылась";
-constexpr const char* kNoCameraFrames = "Нет кадров с камеры";
+constexpr const char* kPictureFailed = QT_TRANSLATE_NOOP("Engine", "Картинка не открылась");
+constexpr const char* kNoCameraFrames = QT_TRANSLATE_NOOP("Engine", "Нет кадров с камеры");
 
 } // namespace
 
@@ -32,8 +32,8 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
     }
     auto report = [mainQueue = options_.mainQueue, completion = std::move(completion)](
                       std::optional<std::map<std::string, std::int64_t>> values,
-                      std::optional<std::string> summary, std::optional<std::string> thumbnail,
-                      std::optional<std::string> error) {
+                      std::optional<text::Message> summary, std::optional<std::string> thumbnail,
+                      std::optional<text::Message> error) {
         platform::postOrRun(mainQueue, [completion, values = std::move(values), summary = std::move(summary),
                                         thumbnail = std::move(thumbnail), error = std::move(error)] {
             completion(values, summary, thumbnail, error);
@@ -44,7 +44,7 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
     platform::WorkerPool::shared().async([engine = weak_from_this(), file, correction,
                                           report = std::move(report), loadFaces = std::move(loadFaces)] {
         const auto failed = [&](const char* sentence) {
-            report(std::nullopt, std::nullopt, std::nullopt, sentence);
+            report(std::nullopt, std::nullopt, std::nullopt, text::Message::engine(sentence));
         };
         tavrilo::text::Message reason;
         const std::optional<qlet::transfer::ImageSource> source =
@@ -82,7 +82,7 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
                     qlet::analysis::solveTransfer(*samples, frames, correction);
                 // Frames without a single sample tell as little as no frames.
                 if (result.values.empty()) {
-                    report(std::nullopt, std::nullopt, std::nullopt, kNoCameraFrames);
+                    report(std::nullopt, std::nullopt, std::nullopt, text::Message::engine(kNoCameraFrames));
                     return;
                 }
                 std::map<std::string, std::int64_t> values(result.values.begin(), result.values.end());

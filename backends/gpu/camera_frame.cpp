@@ -72,12 +72,15 @@ FrameDecoding frameDecoding(const PixelBuffer& buffer, bool forceRec709) {
     return result;
 }
 
-std::string pixelTypeName(FourCharCode format) {
+tavrilo::text::Message pixelTypeName(FourCharCode format) {
+    using tavrilo::text::Message;
     // By the names Linux video tools use for the same two-plane layouts.
-    if (format == kPixelFormatXF20) return "P010 · 10 бит · полный диапазон";
-    if (format == kPixelFormatX420) return "P010 · 10 бит";
-    if (format == kPixelFormat420f) return "NV12 · 8 бит · полный диапазон";
-    return "NV12 · 8 бит";
+    if (format == kPixelFormatXF20)
+        return Message::engine(QT_TRANSLATE_NOOP("Engine", "P010 · 10 бит · полный диапазон"));
+    if (format == kPixelFormatX420) return Message::engine(QT_TRANSLATE_NOOP("Engine", "P010 · 10 бит"));
+    if (format == kPixelFormat420f)
+        return Message::engine(QT_TRANSLATE_NOOP("Engine", "NV12 · 8 бит · полный диапазон"));
+    return Message::engine(QT_TRANSLATE_NOOP("Engine", "NV12 · 8 бит"));
 }
 
 } // namespace qlet::gpu

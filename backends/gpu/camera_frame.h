@@ -2,6 +2,7 @@
 // parameters from the buffer's format and colour attachments, and the text that describes them.
 #pragma once
 
+#include "platform/text/message.h"
 #include "platform/video/pixel_buffer.h"
 #include "qls_frame.h"
 
@@ -25,8 +26,7 @@ struct FrameDecoding {
 FrameDecoding frameDecoding(const tavrilo::platform::PixelBuffer& buffer, bool forceRec709);
 
 // The pixel type as the format text shows it: "NV12 · 8 бит" for '420v', with " · полный диапазон"
-// for '420f', and "P010 · 10 бит" likewise for 'x420' and 'xf20'. The application translates each
-// (app/model/engine_texts.cpp).
-std::string pixelTypeName(tavrilo::platform::FourCharCode format);
+// for '420f', and "P010 · 10 бит" likewise for 'x420' and 'xf20'.
+tavrilo::text::Message pixelTypeName(tavrilo::platform::FourCharCode format);
 
 } // namespace qlet::gpu

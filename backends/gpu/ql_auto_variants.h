@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/analysis/auto_preview.h"
+#include "platform/text/message.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 struct QLAutoVariants {
     std::string key;                  // "temperature" or "tint"
     std::vector<std::int64_t> values; // three, in display order; the middle one is the proposal
-    std::vector<std::string> titles; // "Холоднее", "Авто", "Теплее" or "Зеленее", "Авто", "Пурпурнее"
+    std::vector<tavrilo::text::Message>
+        titles; // "Холоднее", "Авто", "Теплее" or "Зеленее", "Авто", "Пурпурнее"
     std::vector<qlet::analysis::Image8> images; // one preview per variant
 };

@@ -40,19 +40,10 @@ double smoothstep(double e0, double e1, double x) {
 // Degrees of the direction (x, y) in [0, 360).
 double angleOf(double x, double y) { return std::fmod(std::atan2(y, x) * kDegreesPerRadian + 360.0, 360.0); }
 
-std::string signedNumber(std::int32_t v) {
+tavrilo::text::Argument signedNumber(std::int32_t v) {
     char text[16];
     std::snprintf(text, sizeof text, "%+d", int(v));
-    return text;
-}
-
-std::string joinedTitles(const std::vector<style::HslChannel>& channels) {
-    std::string text;
-    for (const style::HslChannel channel : channels) {
-        if (!text.empty()) text += ", ";
-        text += kChannelTitles[std::size_t(channel)];
-    }
-    return text;
+    return tavrilo::text::number(std::string(text));
 }
 
 std::string hslKey(int channel, const char* suffix) {
@@ -376,26 +367,35 @@ TransferResult solveTransfer(std::span<const ReferenceSample> reference, const A
     return result;
 }
 
-std::string transferSummary(const TransferResult& result) {
+tavrilo::text::Message transferSummary(const TransferResult& result) {
+    using tavrilo::text::Message;
+    using tavrilo::text::number;
     const auto value = [&](const char* key) {
         const auto found = result.values.find(key);
         return found == result.values.end() ? 0 : found->second;
     };
-    std::string text = "тон: контраст " + signedNumber(value("contrast")) + ", света " +
-                       signedNumber(value("highlights")) + ", тени " + signedNumber(value("shadows")) +
-                       ", чёрные " + signedNumber(value("blacks"));
-    text += "\nнасыщенность " + signedNumber(value("saturation")) + ", плотность " +
-            signedNumber(value("density"));
+    std::vector<Message> lines;
+    lines.push_back(
+        Message::engine(QT_TRANSLATE_NOOP("Engine", "тон: контраст %1, света %2, тени %3, чёрные %4"),
+                        signedNumber(value("contrast")), signedNumber(value("highlights")),
+                        signedNumber(value("shadows")), signedNumber(value("blacks"))));
+    lines.push_back(Message::engine(QT_TRANSLATE_NOOP("Engine", "насыщенность %1, плотность %2"),
+                                    signedNumber(value("saturation")), signedNumber(value("density"))));
     if (result.toningFound)
-        text += "\nтонирование: тени " + std::to_string(value("toning.shadowsHue")) + "°/" +
-                std::to_string(value("toning.shadowsAmount")) + ", света " +
-                std::to_string(value("toning.highlightsHue")) + "°/" +
-                std::to_string(value("toning.highlightsAmount"));
+        lines.push_back(
+            Message::engine(QT_TRANSLATE_NOOP("Engine", "тонирование: тени %1°/%2, света %3°/%4"),
+                            number(value("toning.shadowsHue")), number(value("toning.shadowsAmount")),
+                            number(value("toning.highlightsHue")), number(value("toning.highlightsAmount"))));
     else
-        text += "\nтонирование не найдено";
-    if (!result.matched.empty()) text += "\nHSL по референсу: " + joinedTitles(result.matched);
-    if (!result.muted.empty()) text += "\nприглушены (нет в референсе): " + joinedTitles(result.muted);
-    return text;
+        lines.push_back(Message::engine(QT_TRANSLATE_NOOP("Engine", "тонирование не найдено")));
+    if (!result.matched.empty())
+        lines.push_back(Message::engine(QT_TRANSLATE_NOOP("Engine", "HSL по референсу: %1"),
+                                        channelTitles(result.matched)));
+    if (!result.muted.empty())
+        lines.push_back(Message::engine(QT_TRANSLATE_NOOP("Engine", "приглушены (нет в референсе): %1"),
+                                        channelTitles(result.muted)));
+    // One line each: a message of nothing but its lines, which no language words differently.
+    return Message::engine("%1", tavrilo::text::list(std::move(lines), "\n"));
 }
 
 } // namespace qlet::analysis

@@ -6,6 +6,7 @@
 
 #include "core/analysis/auto_frames.h"
 #include "core/style/style.h"
+#include "platform/text/message.h"
 
 #include <array>
 #include <cstdint>
@@ -66,8 +67,8 @@ struct TransferResult {
 TransferResult solveTransfer(std::span<const ReferenceSample> reference, const AutoFrames& frames,
                              const style::SceneCorrection& correction);
 
-// The result in lines for the user (Russian; the application translates them line by line).
-std::string transferSummary(const TransferResult& result);
+// The result for the user, a line for each group of settings: the lines as a list joined by "\n".
+tavrilo::text::Message transferSummary(const TransferResult& result);
 
 // ---- the steps, for the solver and its tests ----
 

@@ -2,6 +2,7 @@
 // that plays a warm-tinted picture as its camera (the skin step's answers come from the test: there
 // is no face), and the variants row on its own for what the engine's variants cannot vary.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 #include "app/model/picture_list.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_file.h"
@@ -176,12 +177,10 @@ private slots:
         QCOMPARE(colourOf(titles[0], "color"), secondary);
         const QString setting = offered->key == "tint" ? u8("Оттенок") : u8("Температура");
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(titles[i]->property("text").toString(),
-                     QString::fromStdString(offered->titles[std::size_t(i)]));
+            const QString title = messageText(offered->titles[std::size_t(i)]);
+            QCOMPARE(titles[i]->property("text").toString(), title);
             QCOMPARE(variants()[i]->property("helpText").toString(),
-                     QStringLiteral("%1: %2 %3")
-                         .arg(QString::fromStdString(offered->titles[std::size_t(i)]), setting)
-                         .arg(offered->values[std::size_t(i)]));
+                     QStringLiteral("%1: %2 %3").arg(title, setting).arg(offered->values[std::size_t(i)]));
         }
 
         clickOn(*window_, variants()[0]);

@@ -260,21 +260,21 @@ private slots:
         tintOnly.exposure = 0;
         for (const auto& [result, frames] :
              {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
-            std::string summary;
+            tavrilo::text::Message summary;
             autoValuesForResult(result, std::size_t(frames), &summary);
-            summaries.push_back(summary);
+            summaries.push_back(summary.logText());
         }
         TransferResult transfer;
         transfer.values = {{"contrast", 12}, {"toning.shadowsHue", 200}, {"toning.shadowsAmount", 35}};
         transfer.toningFound = true;
         transfer.matched = {qlet::style::HslChannel::Red, qlet::style::HslChannel::Cyan};
         transfer.muted = {qlet::style::HslChannel::Blue};
-        summaries.push_back(transferSummary(transfer));
-        summaries.push_back(transferSummary(TransferResult{}));
+        summaries.push_back(transferSummary(transfer).logText());
+        summaries.push_back(transferSummary(TransferResult{}).logText());
         // The format text of every pixel type the engine takes, as the frame loop writes it.
         using namespace tavrilo::platform;
         for (FourCharCode format : {kPixelFormat420v, kPixelFormat420f, kPixelFormatX420, kPixelFormatXF20})
-            summaries.push_back("64×36 · " + qlet::gpu::pixelTypeName(format) +
+            summaries.push_back("64×36 · " + qlet::gpu::pixelTypeName(format).logText() +
                                 " · матрица BT.709 · кривая не указана");
 
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {

@@ -6,6 +6,8 @@
 #include "app/library/style_library.h"
 #include "app/model/engine_texts.h"
 #include "backends/gpu/camera_engine.h"
+#include "core/analysis/auto_summary.h"
+#include "core/analysis/style_transfer.h"
 #include "core/lut/cube.h"
 #include "core/style/style_json.h"
 #include "platform/defaults/user_defaults.h"
@@ -14,22 +16,27 @@
 #include "platform/publish/pipewire_server.h"
 #include "platform/publish/v4l2_loopback.h"
 #include "platform/video/capture_fake.h"
+#include "qls_color.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/support/russian_messages.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <linux/videodev2.h>
 
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -90,6 +97,18 @@ public:
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
     bool loaded() const { return loaded_; }
+    // Whether the catalogue words `message` and every message inside it: a source of nothing but
+    // placeholders and signs needs no words.
+    bool words(const text::Message& message, QStringList& missing) const {
+        static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+        if (letter.match(QString::fromUtf8(message.source())).hasMatch() &&
+            translator_.translate(message.context(), message.source()).isEmpty())
+            missing << QString::fromUtf8(message.source());
+        for (const text::Argument& part : message.arguments())
+            for (const text::Message& inner : part.messages)
+                words(inner, missing);
+        return missing.isEmpty();
+    }
 
 private:
     QTranslator translator_;
@@ -157,6 +176,87 @@ std::shared_ptr<OneLoopback> loopback(std::function<void(OneLoopback&)> change =
 
 void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
+// Linear sRGB of an OkLCh colour.
+qls::float3 fromLch(double L, double chroma, double hueDegrees) {
+    const double h = hueDegrees * std::numbers::pi / 180.0;
+    return qls::oklabToLinear(
+        qls::float3(float(L), float(chroma * std::cos(h)), float(chroma * std::sin(h))));
+}
+
+// Samples of colours in OkLCh, each `count` times.
+struct Patch {
+    double L, chroma, hue;
+    int count;
+};
+std::vector<qlet::analysis::ReferenceSample> referenceOf(std::initializer_list<Patch> patches) {
+    std::vector<qlet::analysis::ReferenceSample> samples;
+    for (const Patch& p : patches)
+        samples.insert(samples.end(), std::size_t(p.count), {fromLch(p.L, p.chroma, p.hue), false});
+    return samples;
+}
+qlet::analysis::AutoFrames framesOf(std::initializer_list<Patch> patches, float skin = 0) {
+    qlet::analysis::AutoFrame frame;
+    for (const Patch& p : patches)
+        frame.insert(frame.end(), std::size_t(p.count), {fromLch(p.L, p.chroma, p.hue), skin});
+    return qlet::analysis::AutoFrames(3, frame);
+}
+
+// Automatic correction's summary of `frames` as the solver finds them.
+text::Message autoSummary(const qlet::analysis::AutoFrames& frames) {
+    text::Message summary;
+    qlet::analysis::autoValuesForResult(qlet::analysis::solveAuto(frames), frames.size(), &summary);
+    return summary;
+}
+
+// The same for a result with the skin's and the face's notes, as the solver marks them, and every
+// tone slider.
+text::Message autoSummaryBySkin(bool withTemperature) {
+    qlet::analysis::AutoResult result;
+    if (withTemperature) result.temperature = 12;
+    result.tint = -3;
+    result.tintBySkin = true;
+    result.exposure = 20;
+    result.exposureStops = 0.4;
+    result.exposureByFace = true;
+    result.highlights = -20;
+    result.shadows = 24;
+    result.contrast = 5;
+    result.hslSaturation[5] = -10;
+    text::Message summary;
+    qlet::analysis::autoValuesForResult(result, 5, &summary);
+    return summary;
+}
+
+// Style transfer's summary for a reference of red, blue and, when `withGreys`, enough greys to find
+// the toning, against a camera that also shows green.
+text::Message transferSummary(bool withGreys) {
+    std::vector<qlet::analysis::ReferenceSample> reference =
+        referenceOf({{0.55, 0.15, 22, 30}, {0.45, 0.09, 270, 30}});
+    if (withGreys) {
+        const auto greys = referenceOf({{0.2, 0.02, 200, 20}, {0.5, 0.0, 0, 20}, {0.85, 0.02, 60, 20}});
+        reference.insert(reference.end(), greys.begin(), greys.end());
+    }
+    const auto frames =
+        framesOf({{0.55, 0.12, 35, 30}, {0.6, 0.12, 142, 30}, {0.45, 0.12, 250, 30}, {0.5, 0.0, 0, 30}});
+    return qlet::analysis::transferSummary(qlet::analysis::solveTransfer(reference, frames, {}));
+}
+
+// A 64 × 36 camera frame of `format` with the given matrix and curve, all mid grey.
+std::shared_ptr<platform::PixelBuffer> greyFrame(platform::FourCharCode format, std::uint8_t matrix,
+                                                 std::uint8_t transfer, platform::ColorRange range) {
+    auto made = platform::PixelBuffer::make(format, 64, 36);
+    if (!made.buffer) return nullptr;
+    for (int plane = 0; plane < made.buffer->planeCount(); ++plane)
+        std::memset(made.buffer->planeData(plane), 0x80,
+                    made.buffer->bytesPerRow(plane) * std::size_t(made.buffer->planeHeight(plane)));
+    platform::ColorAttachments colour;
+    colour.matrix = matrix;
+    colour.transfer = transfer;
+    colour.range = range;
+    made.buffer->setColorAttachments(colour);
+    return made.buffer;
+}
+
 } // namespace
 
 class MessagesTest : public QObject {
@@ -165,6 +265,31 @@ class MessagesTest : public QObject {
     QTemporaryDir folder_;
     std::shared_ptr<QLCameraEngine> engine_;
     std::unique_ptr<app::StyleLibrary> library_;
+    double time_ = 0;
+    // Style transfer's failures, asked of the engine once: one waits out a collection without frames.
+    std::optional<text::Message> transferUnreadable_, transferWithoutFrames_;
+
+    // The engine's format text after it took `buffer`.
+    std::optional<text::Message> formatAfter(const std::shared_ptr<platform::PixelBuffer>& buffer) {
+        if (!buffer) return std::nullopt;
+        engine_->captureQueue()->sync([&] { engine_->processCameraPixels(buffer, time_ += 1.0 / 30); });
+        if (!test::eventually([&] { return engine_->framesFinished() == engine_->framesStarted(); }))
+            return std::nullopt;
+        return engine_->formatDescription();
+    }
+
+    // The error of a style transfer from `file`, as the engine answers it.
+    std::optional<text::Message> transferError(const fs::path& file) {
+        auto said = std::make_shared<std::optional<text::Message>>();
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        engine_->transferStyleFromImageAtURL(
+            file, [said, answered](auto, auto, auto, std::optional<text::Message> error) {
+                *said = std::move(error);
+                answered->store(true);
+            });
+        if (!QTest::qWaitFor([&] { return answered->load(); }, 30000)) return std::nullopt;
+        return *said;
+    }
 
     fs::path at(const std::string& name) const { return fs::path(folder_.path().toStdString()) / name; }
 
@@ -198,7 +323,7 @@ class MessagesTest : public QObject {
         const auto withParams = [](const std::string& params) {
             return R"({"format": "quillet.style", "version": 2, "params": )" + params + "}";
         };
-        return {
+        std::vector<Case> all = {
             // The file layer.
             {"folder without a name", [] { return platform::createDirectories({}).error; }, {}},
             {"folder under a file",
@@ -379,7 +504,44 @@ class MessagesTest : public QObject {
                  return said;
              },
              {(at("blocker") / kAuto).string()}},
+            {"format of an 8-bit full-range frame",
+             [this] {
+                 return formatAfter(greyFrame(platform::kPixelFormat420f, platform::kMatrixBt709,
+                                              platform::kTransferSrgb, platform::ColorRange::full));
+             },
+             {"sRGB"}},
+            {"format of a 10-bit frame without a curve",
+             [this] {
+                 return formatAfter(greyFrame(platform::kPixelFormatX420, platform::kMatrixBt2020,
+                                              platform::kColorUnspecified, platform::ColorRange::video));
+             },
+             {"BT.2020"}},
+            // Automatic correction.
+            {"auto summary of a scene",
+             [] {
+                 // A bluish grey card, a dim one and a red on the gamut's edge.
+                 return autoSummary(
+                     framesOf({{0.6, 0.04, 250, 600}, {0.25, 0.0, 0, 350}, {0.63, 0.26, 29, 50}}));
+             },
+             {}},
+            {"auto summary without frames", [] { return autoSummary({}); }, {}},
+            {"auto summary without samples",
+             [] {
+                 return autoSummary({{}, {}});
+             },
+             {}},
+            {"auto summary by the skin and the face", [] { return autoSummaryBySkin(true); }, {}},
+            {"auto summary by the skin only", [] { return autoSummaryBySkin(false); }, {}},
+            // Style transfer.
+            {"transfer summary", [] { return transferSummary(true); }, {}},
+            {"transfer summary without toning", [] { return transferSummary(false); }, {}},
+            {"transfer of no picture", [this] { return transferUnreadable_; }, {}},
+            {"transfer without camera frames", [this] { return transferWithoutFrames_; }, {}},
         };
+        for (std::int32_t axis : {0, 1})
+            for (const text::Message& title : qlet::analysis::autoVariantTitles(axis))
+                all.push_back({"auto variant", [title] { return title; }, {}});
+        return all;
     }
 
 private slots:
@@ -400,6 +562,15 @@ private slots:
         fs::create_directories(at("LUTs"));
         engine_->setLutDirectory(at("LUTs").string());
         library_ = std::make_unique<app::StyleLibrary>(at("styles"), at("resources"));
+        // A colourful reference, then the engine's answers while no camera runs.
+        QImage reference(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                reference.setPixel(x, y, qRgb(x * 4, y * 4, 255 - x * 2));
+        QVERIFY(reference.save(folder_.filePath(QStringLiteral("reference.png"))));
+        write(at("not-a-picture.png"), "GIF89a");
+        transferUnreadable_ = transferError(at("not-a-picture.png"));
+        transferWithoutFrames_ = transferError(at("reference.png"));
     }
     void cleanupTestCase() { engine_.reset(); }
 
@@ -436,6 +607,12 @@ private slots:
                     faults << where + QStringLiteral("\"%1\" not as given in \"%2\"").arg(given, shown);
                 words.remove(given);
             }
+            // A text the catalogue lacks would stay in its source language, which for the engine's is
+            // Russian: in Ukrainian that passes for a translation.
+            QStringList missing;
+            if (catalogue && !catalogue->words(*message, missing))
+                faults << where + QStringLiteral("no translation of \"%1\"")
+                                      .arg(missing.join(QStringLiteral("\", \"")));
             QStringList pieces;
             englishPieces(*message, pieces);
             if (!english)

@@ -118,7 +118,7 @@ class AppModelAutoTest : public QObject {
     Changes proposal() {
         std::optional<Changes> values;
         model_->engine()->runAutoWithCompletion(
-            [&values](Changes v, std::string, std::shared_ptr<const QLAutoVariants>) {
+            [&values](Changes v, text::Message, std::shared_ptr<const QLAutoVariants>) {
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [&values, v] { values = v; }, Qt::QueuedConnection);
             });

@@ -3,6 +3,7 @@
 // was, the reference thumbnail in the live style, and whole transfers from pictures the test writes
 // against a streaming test camera.
 #include "app/model/app_model.h"
+#include "core/analysis/style_transfer.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
 #include "tests/support/app_model_fixture.h"
@@ -29,6 +30,11 @@ namespace {
 constexpr int kDeadlineMs = 30000;
 
 using Proposal = std::map<std::string, std::int64_t>;
+
+// A summary as the solver writes it for `result`.
+text::Message summaryOf(const qlet::analysis::TransferResult& result) {
+    return qlet::analysis::transferSummary(result);
+}
 
 // A field of the "source" object of a style's JSON text: its text, "null", or "" when it is missing.
 QString sourceField(const std::string& styleJSON, const char* field) {
@@ -163,7 +169,7 @@ private slots:
         QFETCH(int, shadowsHue);
         AppModel& model = startModel();
         model.receiveTransfer(Proposal{{"contrast", 21}, {"hsl.red.h", -30}, {"toning.shadowsHue", 200}},
-                              "Контраст +21", std::nullopt, std::nullopt);
+                              summaryOf({}), std::nullopt, std::nullopt);
         model.setTransferStrength(strength);
         expectValue("contrast", contrast);
         expectValue("hsl.red.h", redHue);
@@ -173,7 +179,7 @@ private slots:
 
     void theSameStrengthAppliesNothingAndAnotherAppliesAgain() {
         AppModel& model = startModel();
-        model.receiveTransfer(Proposal{{"contrast", 20}, {"saturation", -12}}, "", std::nullopt,
+        model.receiveTransfer(Proposal{{"contrast", 20}, {"saturation", -12}}, std::nullopt, std::nullopt,
                               std::nullopt);
         expectValue("contrast", 15);
         model.setValue(4, QStringLiteral("contrast")); // the user edits after the transfer
@@ -191,9 +197,9 @@ private slots:
         model.setValue(7, QStringLiteral("contrast"));
         model.setValue(-3, QStringLiteral("toning.balance"));
         model.receiveTransfer(Proposal{{"contrast", 40}, {"toning.balance", 20}, {"toning.shadowsHue", 30}},
-                              "", std::nullopt, std::nullopt);
+                              std::nullopt, std::nullopt, std::nullopt);
         model.receiveTransfer(Proposal{{"contrast", -40}, {"toning.balance", 60}, {"toning.shadowsHue", 210}},
-                              "", std::nullopt, std::nullopt);
+                              std::nullopt, std::nullopt, std::nullopt);
         expectValue("contrast", -30);
         expectValue("toning.shadowsHue", 210);
         model.undoTransfer();
@@ -216,7 +222,8 @@ private slots:
         const std::optional<app::SavedStyle> style = model.appliedStyle();
         QVERIFY(style);
         model.setValue(7, QStringLiteral("contrast"));
-        model.receiveTransfer(Proposal{{"contrast", 40}, {"shadows", 20}}, "", std::nullopt, std::nullopt);
+        model.receiveTransfer(Proposal{{"contrast", 40}, {"shadows", 20}}, std::nullopt, std::nullopt,
+                              std::nullopt);
         expectValue("contrast", 30);
         expectValue("shadows", 15);
 
@@ -241,11 +248,11 @@ private slots:
 
     void afterUndoANewTransferAppliesAtTheLastStrength() {
         AppModel& model = startModel();
-        model.receiveTransfer(Proposal{{"shadows", 30}}, "", std::nullopt, std::nullopt);
+        model.receiveTransfer(Proposal{{"shadows", 30}}, std::nullopt, std::nullopt, std::nullopt);
         model.setTransferStrength(40);
         model.undoTransfer();
         QCOMPARE(model.transferStrength(), 40.0);
-        model.receiveTransfer(Proposal{{"shadows", -50}}, "", std::nullopt, std::nullopt);
+        model.receiveTransfer(Proposal{{"shadows", -50}}, std::nullopt, std::nullopt, std::nullopt);
         expectValue("shadows", -20);
     }
 
@@ -264,15 +271,17 @@ private slots:
         QFETCH(QString, shown);
         AppModel& model = startModel();
         model.setValue(5, QStringLiteral("density"));
-        model.receiveTransfer(Proposal{{"density", 40}}, "Плотность +40", "dGh1bWI=", std::nullopt);
+        model.receiveTransfer(Proposal{{"density", 40}}, summaryOf({}), "dGh1bWI=", std::nullopt);
         const auto full = model.transferFull();
         const auto before = model.valuesBeforeTransfer();
 
         std::optional<Proposal> values;
         if (withValues) values = Proposal{{"density", -100}};
-        std::optional<std::string> text;
-        if (!error.isNull()) text = error.toStdString();
-        model.receiveTransfer(values, std::nullopt, std::nullopt, text);
+        // The engine's sentence by its source, as the engine makes it.
+        const std::string source = error.toStdString();
+        std::optional<text::Message> said;
+        if (!error.isNull()) said = text::Message::engine(source.c_str());
+        model.receiveTransfer(values, std::nullopt, std::nullopt, said);
 
         QCOMPARE(model.transferSummary(), shown);
         QVERIFY(!model.isTransferRunning());
@@ -290,7 +299,7 @@ private slots:
     void theThumbnailMarksTheLookAsFromAReferenceUntilUndo() {
         AppModel& model = startModel();
         QCOMPARE(sourceField(*model.engine(), "type"), u8("manual"));
-        model.receiveTransfer(Proposal{{"blacks", 10}}, "", "dGh1bWI=", std::nullopt);
+        model.receiveTransfer(Proposal{{"blacks", 10}}, std::nullopt, "dGh1bWI=", std::nullopt);
         QCOMPARE(sourceField(*model.engine(), "type"), u8("reference"));
         QCOMPARE(sourceField(*model.engine(), "referenceThumbnail"), u8("dGh1bWI="));
         // The look kept for the next launch carries it too, and loses it with the undo.

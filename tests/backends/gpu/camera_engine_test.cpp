@@ -127,7 +127,7 @@ TEST_F(Engine, CreatesWithThePropertyDefaults) {
     ASSERT_TRUE(engine->lipsColor());
     EXPECT_DOUBLE_EQ(engine->lipsColor()->green, 0.2);
     EXPECT_DOUBLE_EQ(engine->blushColor()->red, 0.9);
-    EXPECT_EQ(engine->formatDescription(), "");
+    EXPECT_TRUE(engine->formatDescription().empty());
     EXPECT_EQ(QLCameraEngine::maxDenoiseStrength(), 60);
     EXPECT_FALSE(engine->syphonHasClients());
     EXPECT_EQ(engine->latestFrame(), nullptr);
@@ -234,7 +234,8 @@ TEST_F(Engine, AFakeCameraDeliversGradedFrames) {
     EXPECT_TRUE(engine->cameraSupports24());
     ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() >= 3 && engine->latestFrame(); }));
     EXPECT_EQ(engine->latestFrame()->width(), 1280);
-    EXPECT_EQ(engine->formatDescription(), "1280×720 · NV12 · 8 бит · матрица BT.709 · кривая BT.709");
+    EXPECT_EQ(engine->formatDescription().logText(),
+              "1280×720 · NV12 · 8 бит · матрица BT.709 · кривая BT.709");
     engine->stop();
     engine->waitForQueues();
     const std::uint32_t stopped = engine->framesStarted();

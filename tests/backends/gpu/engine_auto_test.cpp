@@ -87,11 +87,12 @@ protected:
         std::shared_ptr<const QLAutoVariants> variants;
     };
     void runAuto(AutoAnswer& answer) {
-        engine->runAutoWithCompletion([&answer](std::map<std::string, std::int64_t> v, std::string s,
+        engine->runAutoWithCompletion([&answer](std::map<std::string, std::int64_t> v,
+                                                tavrilo::text::Message s,
                                                 std::shared_ptr<const QLAutoVariants> x) {
             ++answer.calls;
             answer.values = std::move(v);
-            answer.summary = std::move(s);
+            answer.summary = s.logText();
             answer.variants = std::move(x);
         });
     }
@@ -187,7 +188,10 @@ TEST_F(EngineAuto, RunAutoOnATintedGreyCardProposesAWhiteBalanceTowardGreyOnceOn
     EXPECT_EQ(variants->key, "temperature");
     EXPECT_EQ(variants->values, (std::vector<std::int64_t>{values["temperature"] - 10, values["temperature"],
                                                            values["temperature"] + 10}));
-    EXPECT_EQ(variants->titles, (std::vector<std::string>{"Холоднее", "Авто", "Теплее"}));
+    std::vector<std::string> titles;
+    for (const tavrilo::text::Message& title : variants->titles)
+        titles.push_back(title.logText());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Холоднее", "Авто", "Теплее"}));
     ASSERT_EQ(variants->images.size(), 3u);
     for (const auto& image : variants->images) {
         EXPECT_EQ(image.width, 320); // 640 wide: step 2
@@ -375,7 +379,7 @@ TEST(EngineAutoLifetime, AnEngineEndingWhileACollectionRunsNeverCallsItsCompleti
             QLCameraEngine::createWithError(test::headlessOptions(mainQueue, test::kStandInKernels), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
-        engine->runAutoWithCompletion([&, token](std::map<std::string, std::int64_t>, std::string,
+        engine->runAutoWithCompletion([&, token](std::map<std::string, std::int64_t>, tavrilo::text::Message,
                                                  std::shared_ptr<const QLAutoVariants>) { ++calls; });
         token.reset();
         const auto frame = uniformFrame(64, 36, qls::float3(0.2f, 0.2f, 0.2f));

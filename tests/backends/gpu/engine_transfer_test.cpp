@@ -151,9 +151,9 @@ protected:
                                             [answer](auto values, auto summary, auto thumbnail, auto error) {
                                                 ++answer->calls;
                                                 answer->values = std::move(values);
-                                                answer->summary = std::move(summary);
+                                                if (summary) answer->summary = summary->logText();
                                                 answer->thumbnail = std::move(thumbnail);
-                                                answer->error = std::move(error);
+                                                if (error) answer->error = error->logText();
                                             });
         const auto buffer = cameraFrame();
         const auto end = std::chrono::steady_clock::now() + test::kEventDeadline;

@@ -8,9 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 namespace qlet::analysis {
 namespace {
+
+// Whether every part of `message` and of the messages in it is a message, a list of messages or a
+// plain number: no word of the summary reaches the interface as a part it shows untranslated.
+bool onlyMessagesAndNumbers(const tavrilo::text::Message& message) {
+    using Kind = tavrilo::text::Argument::Kind;
+    static const std::regex plainNumber("[+-]?[0-9]+(\\.[0-9]+)?");
+    for (const tavrilo::text::Argument& part : message.arguments()) {
+        if (part.kind == Kind::Number && !std::regex_match(part.text, plainNumber)) return false;
+        if (part.kind != Kind::Number && part.kind != Kind::Message && part.kind != Kind::List) return false;
+        for (const tavrilo::text::Message& inner : part.messages)
+            if (!onlyMessagesAndNumbers(inner)) return false;
+    }
+    return true;
+}
 
 struct Patch {
     qls::float3 rgb;
@@ -270,9 +285,9 @@ TEST(AutoSolve, FramesWithoutSamplesProposeNothing) {
     EXPECT_FALSE(result.exposure);
     EXPECT_FALSE(result.temperature);
     EXPECT_EQ(result.variantAxis, 0);
-    std::string summary;
+    tavrilo::text::Message summary;
     EXPECT_TRUE(autoValuesForResult(result, 2, &summary).empty());
-    EXPECT_EQ(summary, "Авто: баланс белого не менял: мало нейтральных цветов");
+    EXPECT_EQ(summary.logText(), "Авто: баланс белого не менял: мало нейтральных цветов");
 }
 
 struct SummaryCase {
@@ -281,6 +296,7 @@ struct SummaryCase {
     std::size_t frames;
     std::map<std::string, std::int64_t> values;
     const char* summary;
+    std::size_t parts; // of the summary's list
 };
 void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -294,9 +310,16 @@ class AutoSummary : public ::testing::TestWithParam<SummaryCase> {};
 
 TEST_P(AutoSummary, SaysWhatTheValuesChange) {
     const SummaryCase& c = GetParam();
-    std::string summary;
+    tavrilo::text::Message summary;
     EXPECT_EQ(autoValuesForResult(c.result, c.frames, &summary), c.values);
-    EXPECT_EQ(summary, c.summary);
+    EXPECT_EQ(summary.logText(), c.summary);
+    // One list of parts after the lead, each part a message of its own with numbers as its parts.
+    EXPECT_STREQ(summary.context(), tavrilo::text::kEngineContext);
+    ASSERT_EQ(summary.arguments().size(), 1u);
+    EXPECT_EQ(summary.arguments()[0].kind, tavrilo::text::Argument::Kind::List);
+    EXPECT_EQ(summary.arguments()[0].text, " · ");
+    EXPECT_EQ(summary.arguments()[0].messages.size(), c.parts);
+    EXPECT_TRUE(onlyMessagesAndNumbers(summary)) << summary;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                     resultWith([](AutoResult& r) { r.exposure = 10; }),
                     0,
                     {},
-                    "Авто: нет кадров с камеры"},
+                    "Авто: нет кадров с камеры",
+                    1},
         SummaryCase{
             "everything",
             resultWith([](AutoResult& r) {
@@ -334,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"hsl.orange.s", -13},
              {"hsl.blue.s", -2}},
             "Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 · "
-            "тени +24 · контраст +0 · приглушены: красный, оранжевый, синий"},
+            "тени +24 · контраст +0 · приглушены: красный, оранжевый, синий",
+            6},
         SummaryCase{
             "tint_by_skin_only",
             resultWith([](AutoResult& r) {
@@ -345,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
             }),
             3,
             {{"tint", 14}, {"exposure", -33}},
-            "Авто: оттенок +14 по коже; температуру не менял: мало нейтральных цветов · экспозиция -0.7 ст."},
+            "Авто: оттенок +14 по коже; температуру не менял: мало нейтральных цветов · экспозиция -0.7 ст.",
+            2},
         SummaryCase{"exposure_zero",
                     resultWith([](AutoResult& r) {
                         r.temperature = 0;
@@ -354,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }),
                     1,
                     {{"temperature", 0}, {"tint", 0}, {"exposure", 0}},
-                    "Авто: баланс белого +0 / +0 · экспозиция +0.0 ст."}),
+                    "Авто: баланс белого +0 / +0 · экспозиция +0.0 ст.",
+                    2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

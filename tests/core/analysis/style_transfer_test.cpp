@@ -259,14 +259,14 @@ TEST(StyleTransferSolve, ToningNeedsTwoPercentNeutralsAndOnePercentZoneWeight) {
     std::vector<ReferenceSample> few = referenceOf({{0.5, 0.12, 30, 985}, {0.5, 0.02, 90, 15}});
     TransferResult r = solveTransfer(few, frames, {});
     EXPECT_FALSE(r.toningFound);
-    EXPECT_NE(transferSummary(r).find("\nтонирование не найдено"), std::string::npos);
+    EXPECT_NE(transferSummary(r).logText().find("\nтонирование не найдено"), std::string::npos);
     // 3% neutral pixels at L 0.5: found, but each zone weighs 0.156 · 3% < 1% of the pixels.
     std::vector<ReferenceSample> light = referenceOf({{0.5, 0.12, 30, 970}, {0.5, 0.02, 90, 30}});
     r = solveTransfer(light, frames, {});
     EXPECT_TRUE(r.toningFound);
     EXPECT_EQ(r.values.at("toning.shadowsAmount"), 0);
     EXPECT_EQ(r.values.at("toning.highlightsAmount"), 0);
-    EXPECT_NE(transferSummary(r).find("\nтонирование: тени 0°/0, света 0°/0"), std::string::npos);
+    EXPECT_NE(transferSummary(r).logText().find("\nтонирование: тени 0°/0, света 0°/0"), std::string::npos);
 }
 
 // The camera shows red, green and blue; the reference has a redder red and a bluer blue and no green.
@@ -285,7 +285,7 @@ TEST(StyleTransferSolve, MatchesSharedChannelsAndMutesWhatTheReferenceLacks) {
     EXPECT_GT(r.values.at("hsl.red.s"), 0);
     EXPECT_EQ(r.values.at("hsl.green.s"), -20);
     EXPECT_EQ(r.values.at("hsl.green.h"), 0);
-    const std::string summary = transferSummary(r);
+    const std::string summary = transferSummary(r).logText();
     EXPECT_NE(summary.find("\nHSL по референсу: красный, синий"), std::string::npos) << summary;
     EXPECT_NE(summary.find("\nприглушены (нет в референсе): зелёный"), std::string::npos) << summary;
 }
@@ -338,8 +338,25 @@ struct SummaryCase {
 
 class TransferSummaryCases : public ::testing::TestWithParam<SummaryCase> {};
 
+// Each line a message of its own in a list joined by line breaks, whose channel names are messages
+// too: the interface words every one of them.
 TEST_P(TransferSummaryCases, ReadsLineByLine) {
-    EXPECT_EQ(transferSummary(GetParam().result), GetParam().text);
+    using tavrilo::text::Argument;
+    const tavrilo::text::Message summary = transferSummary(GetParam().result);
+    EXPECT_EQ(summary.logText(), GetParam().text);
+    ASSERT_EQ(summary.arguments().size(), 1u);
+    const Argument& lines = summary.arguments()[0];
+    EXPECT_EQ(lines.kind, Argument::Kind::List);
+    EXPECT_EQ(lines.text, "\n");
+    std::size_t channels = 0;
+    for (const tavrilo::text::Message& line : lines.messages) {
+        EXPECT_EQ(line.logText().find('\n'), std::string::npos) << line;
+        for (const Argument& part : line.arguments()) {
+            EXPECT_NE(part.kind, Argument::Kind::Name) << line;
+            if (part.kind == Argument::Kind::List) channels += part.messages.size();
+        }
+    }
+    EXPECT_EQ(channels, GetParam().result.matched.size() + GetParam().result.muted.size());
 }
 
 TransferResult resultWith(bool toning, std::vector<HslChannel> matched, std::vector<HslChannel> muted) {
