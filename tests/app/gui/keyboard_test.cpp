@@ -538,9 +538,9 @@ private slots:
         panels_.answer = cubeTarget;
         tabTo(item("exportLookButton"));
         press(Qt::Key_Return);
-        QVERIFY(QFile::exists(cubeTarget));
-        QCOMPARE(child(note, "exportNoteText")->property("text").toString(),
-                 u8("Файл сохранён: ") + cubeTarget);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cubeTarget), kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(child(note, "exportNoteText")->property("text").toString(),
+                                  u8("Файл сохранён: ") + cubeTarget, kDeadlineMs);
         QVERIFY(note->isVisible());
     }
 
