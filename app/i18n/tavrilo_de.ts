@@ -3612,5 +3612,97 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>ein Wörterbuchschlüssel „%1“ mit einem einzelnen „$“</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>das Modell nimmt %1 × %2 × %3 = %4 Werte an, nicht %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>das Modell lief nicht: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>das Modell lieferte %1 Ausgaben statt %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>Ausgabe %1 ist kein zusammenhängender Float-Tensor</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>Modell %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>kein ONNX-Modell, oder die Datei ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>es hat %1 Eingänge; erwartet wird ein Bild</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>sein Eingang %1 %2 ist kein Float-Bild fester Größe [1, Kanäle (1 bis 4), Höhe, Breite]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>es hat keine Ausgänge</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV kann es nicht laden: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV kann es nicht laden</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>Ausgabe %1 hat %2 Werte, die Datei gibt aber %3 an</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>die Ausgaben des Gesichtsdetektors sind nicht 512 und 384 Anker mit Werten und Rahmen</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>der Gesichtsdetektor nimmt kein quadratisches Farbbild mit 128 oder 256 Pixeln an</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>das Iris-Modell lieferte zu wenige Werte</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>das Gesichtsnetz-Modell wird gebraucht</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>Gesichtsnetz- und Iris-Modell müssen ein quadratisches Farbbild annehmen</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>das Gesichtsnetz-Modell lieferte keine Punkte oder keinen Gesichtswert</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>das Modell %1 lässt sich nicht laden</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>das Personensegmentierungsnetz nimmt kein RGB-Bild an</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>unerwartete Modellausgabe</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: das Personensegmentierungsmodell nimmt Bilder von %2 × %3 × %4 an, nicht 256 × 256 × 3</translation>
+    </message>
 </context>
 </TS>

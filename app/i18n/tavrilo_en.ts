@@ -3612,5 +3612,97 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>a dictionary key “%1” with a lone &quot;$&quot;</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>the model takes %1 × %2 × %3 = %4 values, not %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>the model could not run: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>the model gave %1 outputs instead of %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>output %1 is not a continuous float tensor</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>model %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>not an ONNX model, or the file is truncated</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>it has %1 inputs; one picture is expected</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>it has no outputs</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV cannot load it: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV cannot load it</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>output %1 has %2 values, but the file declares %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>the face detector does not take a square colour picture of 128 or 256 pixels</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>the iris model gave too few values</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>the face-mesh model is needed</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>the face-mesh and iris models must take a square colour picture</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>the face-mesh model gave no points or no face score</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>the model %1 does not load</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>the person segmentation network does not take an RGB picture</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>unexpected output</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</translation>
+    </message>
 </context>
 </TS>

@@ -3612,5 +3612,97 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>una clave de diccionario «%1» con un «$» suelto</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>el modelo acepta %1 × %2 × %3 = %4 valores, no %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>el modelo no pudo ejecutarse: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>el modelo dio %1 salidas en lugar de %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>la salida %1 no es un tensor float continuo</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>modelo %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>el archivo no existe</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>no es un modelo ONNX, o el archivo está truncado</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>tiene %1 entradas; se espera una imagen</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>su entrada %1 %2 no es una imagen float de tamaño fijo [1, canales (1 a 4), alto, ancho]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>no tiene salidas</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV no puede cargarlo: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV no puede cargarlo</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>la salida %1 tiene %2 valores, pero el archivo declara %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>las salidas del detector de caras no son 512 y 384 anclas de puntuaciones y recuadros</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>el detector de caras no acepta una imagen en color cuadrada de 128 o 256 píxeles</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>el modelo del iris dio muy pocos valores</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>se necesita el modelo de malla facial</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>los modelos de malla facial e iris deben aceptar una imagen en color cuadrada</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>el modelo de malla facial no dio puntos o no dio la puntuación de la cara</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>el modelo %1 no se carga</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>la red de segmentación de personas no acepta una imagen RGB</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>salida inesperada del modelo</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: el modelo de segmentación de personas acepta imágenes de %2 × %3 × %4, no de 256 × 256 × 3</translation>
+    </message>
 </context>
 </TS>

@@ -3612,5 +3612,97 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>une clé de dictionnaire « %1 » avec un « $ » isolé</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>le modèle prend %1 × %2 × %3 = %4 valeurs, pas %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>le modèle n’a pas pu tourner : %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>le modèle a donné %1 sorties au lieu de %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>la sortie %1 n’est pas un tenseur float contigu</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>modèle %1 : %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n’existe pas</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>pas un modèle ONNX, ou le fichier est tronqué</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>il a %1 entrées ; une seule image est attendue</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>son entrée %1 %2 n’est pas une image float de taille fixe [1, canaux (1 à 4), hauteur, largeur]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>il n’a aucune sortie</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV ne peut pas le charger : %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV ne peut pas le charger</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>la sortie %1 a %2 valeurs, mais le fichier déclare %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>les sorties du détecteur de visages ne sont pas 512 et 384 ancres de scores et de cadres</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>le détecteur de visages n’accepte pas d’image couleur carrée de 128 ou 256 pixels</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>le modèle de l’iris a donné trop peu de valeurs</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>le modèle de maillage du visage est nécessaire</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>les modèles de maillage du visage et de l’iris doivent accepter une image couleur carrée</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>le modèle de maillage du visage n’a donné aucun point ou aucun score de visage</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>le modèle %1 ne se charge pas</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>le réseau de segmentation des personnes n’accepte pas d’image RVB</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>sortie du modèle inattendue</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1 : le modèle de segmentation des personnes prend des images %2 × %3 × %4, pas 256 × 256 × 3</translation>
+    </message>
 </context>
 </TS>

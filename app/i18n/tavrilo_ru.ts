@@ -471,5 +471,97 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>ключ словаря «%1» с одиночным «$»</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>модель принимает %1 × %2 × %3 = %4 значений, а не %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>модель не запустилась: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>модель дала %1 выходов вместо %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>выход %1 — не сплошной тензор float</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>модель %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>файла нет</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>не модель ONNX, или файл обрезан</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>у неё %1 входов, а нужен один — картинка</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>её вход %1 %2 — не одна картинка float постоянного размера [1, каналы (от 1 до 4), высота, ширина]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>у неё нет выходов</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV не может её загрузить: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV не может её загрузить</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>у выхода %1 %2 значений, а в файле объявлено %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>детектор лиц не принимает квадратную цветную картинку 128 или 256 пикселей</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>модель радужки дала слишком мало значений</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>нужна модель сетки лица</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>модели сетки лица и радужки должны принимать квадратную цветную картинку</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>модель сетки лица не дала точек или оценки лица</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>модель %1 не загружается</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>сеть сегментации человека не принимает RGB-картинку</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>неожиданный выход модели</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: модель сегментации человека принимает картинки %2 × %3 × %4, а не 256 × 256 × 3</translation>
+    </message>
 </context>
 </TS>

@@ -3612,5 +3612,97 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>ключ словника «%1» з одиночним «$»</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>модель приймає %1 × %2 × %3 = %4 значень, а не %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>модель не запустилася: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>модель дала %1 виходів замість %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>вихід %1 — не суцільний тензор float</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>модель %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>файлу немає</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>не модель ONNX, або файл обрізано</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>у неї %1 входів, а потрібен один — зображення</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>її вхід %1 %2 — не одне зображення float сталого розміру [1, канали (від 1 до 4), висота, ширина]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>у неї немає виходів</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV не може її завантажити: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV не може її завантажити</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>вихід %1 має %2 значень, а у файлі оголошено %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>виходи детектора облич — не 512 і 384 якорі оцінок і рамок</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>детектор облич не приймає квадратне кольорове зображення 128 або 256 пікселів</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>модель райдужки дала замало значень</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>потрібна модель сітки обличчя</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>моделі сітки обличчя та райдужки мають приймати квадратне кольорове зображення</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>модель сітки обличчя не дала точок або оцінки обличчя</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>модель %1 не завантажується</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>мережа сегментації людини не приймає RGB-зображення</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>неочікуваний вихід моделі</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: модель сегментації людини приймає зображення %2 × %3 × %4, а не 256 × 256 × 3</translation>
+    </message>
 </context>
 </TS>

@@ -55,15 +55,18 @@ double steadyNow() {
 // The person-segmentation network among the application's resources. A missing file gives no
 // reason, so perception reports the model as missing; a network of another shape is refused here,
 // since the mask composition assumes the 256 × 256 person map.
-std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(text::Message& error) {
     const std::filesystem::path file = platform::resourcesFolder() / "models" / "selfie.onnx";
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
     std::unique_ptr<qlet::neural::NeuralModel> model = qlet::neural::loadOnnxModel(file, error);
     if (model && (model->inputWidth() != 256 || model->inputHeight() != 256 || model->inputChannels() != 3)) {
-        error = file.string() + ": the person segmentation model takes " +
-                std::to_string(model->inputWidth()) + " × " + std::to_string(model->inputHeight()) + " × " +
-                std::to_string(model->inputChannels()) + " pictures, not 256 × 256 × 3";
+        error = text::Message(
+            QT_TRANSLATE_NOOP(
+                "Message",
+                "%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3"),
+            text::path(file), text::number(model->inputWidth()), text::number(model->inputHeight()),
+            text::number(model->inputChannels()));
         return nullptr;
     }
     return model;
@@ -71,24 +74,24 @@ std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error)
 
 // A face detector network of the installed models; null (no faces) when it is missing or does not
 // load.
-std::unique_ptr<qlet::neural::NeuralModel> loadInstalledModel(const char* name, std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadInstalledModel(const char* name, text::Message& error) {
     const std::filesystem::path file = platform::resourcesFolder() / "models" / name;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
     return qlet::neural::loadOnnxModel(file, error);
 }
 
-std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(text::Message& error) {
     return loadInstalledModel("blazeface.onnx", error);
 }
 
 // The detector of faces farther from the camera, and the face mesh that confirms the faces, for
 // perception's.
-std::unique_ptr<qlet::neural::NeuralModel> loadFarFaceDetectorNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadFarFaceDetectorNetwork(text::Message& error) {
     return loadInstalledModel("blazeface-back.onnx", error);
 }
 
-std::unique_ptr<qlet::neural::NeuralModel> loadFaceMeshNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceMeshNetwork(text::Message& error) {
     return loadInstalledModel("facemesh.onnx", error);
 }
 
@@ -426,7 +429,7 @@ double QLCameraEngine::faceLandmarkConfidence() const { return faceFigures().lan
 bool QLCameraEngine::faceMeshFound() const { return faceFigures().meshFound; }
 double QLCameraEngine::faceYawDegrees() const { return faceFigures().yaw * 180.0 / std::numbers::pi; }
 
-std::optional<std::string> QLCameraEngine::faceMeshFailure() const {
+std::optional<text::Message> QLCameraEngine::faceMeshFailure() const {
     const auto tracker = currentFaceTracking();
     return tracker ? tracker->meshFailure() : std::nullopt;
 }
@@ -449,9 +452,7 @@ std::shared_ptr<QLDepth> QLCameraEngine::depth() const {
     return depth_;
 }
 
-// The application translates the depth and motion lines by their templates (app/model/engine_texts.cpp):
-// change both together.
-std::optional<std::string> QLCameraEngine::depthStatus() const {
+std::optional<text::Message> QLCameraEngine::depthStatus() const {
     std::shared_ptr<QLDepth> depth;
     {
         std::lock_guard guard(objectLock_);
@@ -459,18 +460,27 @@ std::optional<std::string> QLCameraEngine::depthStatus() const {
         depth = depth_;
     }
     if (!depth || cinemaSuspended()) return std::nullopt;
-    char text[256];
+    const text::Message preparing =
+        text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Кинорежим готовится…"));
+    // Whole milliseconds and estimates a second, as the line shows them.
+    const auto whole = [](double value) {
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.0f", value);
+        return text::number(std::string(digits));
+    };
     switch (depth->state()) {
     case QLDepth::kIdle:
     case QLDepth::kLoading:
-        return "Кинорежим готовится…";
+        return preparing;
     case QLDepth::kReady:
-        if (!depth->latestDisparity(nullptr)) return "Кинорежим готовится…";
-        std::snprintf(text, sizeof text, "Глубина %.0f мс · %.0f раз в секунду", depth->milliseconds(),
-                      depth->interval() > 0 ? 1.0 / depth->interval() : 0.0);
-        return std::string(text);
+        if (!depth->latestDisparity(nullptr)) return preparing;
+        return text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Глубина %1 мс · %2 раз в секунду"),
+                                     whole(depth->milliseconds()),
+                                     whole(depth->interval() > 0 ? 1.0 / depth->interval() : 0.0));
     case QLDepth::kFailed:
-        return "Глубина недоступна: " + depth->failure().value_or("ошибка");
+        return text::Message::engine(
+            QT_TRANSLATE_NOOP("Engine", "Глубина недоступна: %1"),
+            depth->failure().value_or(text::Message::engine(QT_TRANSLATE_NOOP("Engine", "ошибка"))));
     default:
         return std::nullopt;
     }

@@ -334,7 +334,7 @@ public:
     void setDepthOfFieldEnabled(bool enabled);
     bool depthOfFieldEnabled() const;
     // The cinema panel's depth line, or nothing while depth of field is off or suspended.
-    std::optional<std::string> depthStatus() const;
+    std::optional<tavrilo::text::Message> depthStatus() const;
     // The cinema panel's 24 fps line, or nothing while 24 fps is off or the cinema mode suspended.
     std::optional<tavrilo::text::Message> motionStatus() const;
     // The motion-blur processor, made on the first 24 fps frame; null before.
@@ -346,10 +346,12 @@ public:
     bool faceDetected() const { return perception_->faceDetected(); }
     double perceptionMilliseconds() const { return perception_->milliseconds(); }
     double segmenterMilliseconds() const { return perception_->segmenterMilliseconds(); }
-    std::optional<std::string> segmenterFailure() const { return perception_->segmenterFailure(); }
+    std::optional<tavrilo::text::Message> segmenterFailure() const { return perception_->segmenterFailure(); }
     // Why person segmentation, which the skin map then comes from, is not available; nothing while its
     // network loads or once it has.
-    std::optional<std::string> personSegmentationFailure() const { return perception_->personFailure(); }
+    std::optional<tavrilo::text::Message> personSegmentationFailure() const {
+        return perception_->personFailure();
+    }
     // The depth estimator, made by the first switch-on of depth of field; null before.
     std::shared_ptr<QLDepth> depth() const;
 
@@ -373,7 +375,7 @@ public:
     double faceMeshMilliseconds() const;
     double faceMeshFilteredStep() const;
     double faceMeshRawStep() const;
-    std::optional<std::string> faceMeshFailure() const;
+    std::optional<tavrilo::text::Message> faceMeshFailure() const;
     // The same steps over all the face's points (pixels), the face finder's confidence (0..1), whether
     // the last analysis's face mesh found a face, and the head's turn in degrees (positive: towards
     // the frame's larger x). Zeros and false while no feature keeps a tracker.

@@ -41,6 +41,12 @@ using tavrilo::bench::processCpuSeconds;
 
 using namespace tavrilo;
 
+// The depth line once a depth map exists: "Глубина %1 мс · %2 раз в секунду".
+bool depthShown(const QLCameraEngine& engine) {
+    const auto status = engine.depthStatus();
+    return status && status->arguments().size() == 2;
+}
+
 std::shared_ptr<gpu::Texture> filled(gpu::Device& device, gpu::PixelFormat format, int w, int h,
                                      const std::vector<std::uint16_t>& halves) {
     auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
@@ -429,11 +435,12 @@ void cinemaLoop(benchmark::State& state) {
     while (std::chrono::steady_clock::now() < deadline) {
         run();
         const bool motionReady = engine->motionBlur() && engine->motionBlur()->ready();
-        const bool depthReady = !depthOfField || engine->depthStatus().value_or("").starts_with("Глубина ");
+        const bool depthReady = !depthOfField || depthShown(*engine);
         if (motionReady && depthReady && count > 16) break;
     }
-    if (depthOfField && !engine->depthStatus().value_or("").starts_with("Глубина ")) {
-        state.SkipWithError(("no depth: " + engine->depthStatus().value_or("no status")).c_str());
+    if (depthOfField && !depthShown(*engine)) {
+        const auto status = engine->depthStatus();
+        state.SkipWithError(("no depth: " + (status ? status->logText() : "no status")).c_str());
         return;
     }
     wait.until(allFinished);

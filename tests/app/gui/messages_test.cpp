@@ -8,8 +8,15 @@
 #include "backends/gpu/camera_engine.h"
 #include "core/lut/cube.h"
 #include "core/style/style_json.h"
+#include "engine/depth/ql_depth.h"
+#include "engine/face/face_detector.h"
+#include "engine/face/ql_face_mesh.h"
+#include "engine/face/ql_face_tracking.h"
+#include "engine/neural/onnx_model.h"
+#include "engine/perception/ql_perception.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
+#include "platform/gpu/device.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/publish/pipewire_server.h"
 #include "platform/publish/v4l2_loopback.h"
@@ -156,6 +163,39 @@ std::shared_ptr<OneLoopback> loopback(std::function<void(OneLoopback&)> change =
 }
 
 void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// The small ONNX files of the loader's tests: a model of two channels, one whose input is no picture,
+// one that declares another output, a square colour picture with outputs no face model gives, one
+// that cannot run and one OpenCV refuses.
+const fs::path kModels = TAVRILO_NEURAL_TEST_DATA;
+
+// Why `file` does not load as a model.
+text::Message modelRefusal(const fs::path& file) {
+    text::Message error;
+    qlet::neural::loadOnnxModel(file, error);
+    return error;
+}
+
+// Why the face detector made of `file` finds no face in a small black frame.
+text::Message detectorRefusal(const fs::path& file) {
+    text::Message error;
+    auto frame = platform::PixelBuffer::make(platform::kPixelFormat420f, 16, 16);
+    if (!frame) return error;
+    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(file, error));
+    std::vector<qlet::face::FaceBox> faces;
+    detector.detect(qlet::face::FramePicture(*frame.buffer, qls::CameraFrameParams{}), faces, error);
+    return error;
+}
+
+// Why the face tracker finds no face points with the model files of `folder`.
+std::optional<text::Message> facePointsFailure(const fs::path& folder) {
+    qlet::face::QLFaceTracking::Options options;
+    options.loadModel = qlet::neural::loadOnnxModel;
+    options.modelsFolder = folder;
+    qlet::face::QLFaceTracking tracking(std::move(options));
+    tracking.waitUntilIdle();
+    return tracking.meshFailure();
+}
 
 } // namespace
 
@@ -343,6 +383,94 @@ class MessagesTest : public QObject {
             {"loopback write failed",
              [] { return loopbackStatus(loopback([](OneLoopback& d) { d.writeError = ENODEV; }), true); },
              {OneLoopback::kPath}},
+            // The perception models.
+            {"model file missing",
+             [this] { return modelRefusal(at(kTemplateLike + ".onnx")); },
+             {at(kTemplateLike + ".onnx").string()}},
+            {"model file not a model",
+             [this] {
+                 write(at(kAuto + ".onnx"), "GIF89a");
+                 return modelRefusal(at(kAuto + ".onnx"));
+             },
+             {at(kAuto + ".onnx").string()}},
+            {"model input not a picture",
+             [] { return modelRefusal(kModels / "flat_input.onnx"); },
+             {(kModels / "flat_input.onnx").string(), "[1, 8]"}},
+            {"model output of another size",
+             [] { return modelRefusal(kModels / "wrong_output.onnx"); },
+             {(kModels / "wrong_output.onnx").string(), "[1, 5]"}},
+            {"model that cannot run",
+             [] { return modelRefusal(kModels / "mismatched.onnx"); },
+             {(kModels / "mismatched.onnx").string()}},
+            {"model OpenCV refuses",
+             [] { return modelRefusal(kModels / "unloadable.onnx"); },
+             {(kModels / "unloadable.onnx").string()}},
+            {"model given too few values",
+             [] {
+                 text::Message error;
+                 const auto model = qlet::neural::loadOnnxModel(kModels / "small.onnx", error);
+                 std::vector<qlet::neural::Tensor> outputs;
+                 if (model) model->run(std::vector<float>(5), outputs, error);
+                 return error;
+             },
+             {}},
+            {"face detector not of square pictures",
+             [] { return detectorRefusal(kModels / "small.onnx"); },
+             {}},
+            {"face detector of other outputs",
+             [] { return detectorRefusal(kModels / "square_colour.onnx"); },
+             {}},
+            {"face mesh missing",
+             [] {
+                 text::Message error;
+                 qlet::face::QLFaceMesh::create(nullptr, nullptr, error);
+                 return error;
+             },
+             {}},
+            {"face points model not installed", [this] { return facePointsFailure(at("no-models")); }, {}},
+            {"face points models not of square pictures",
+             [this] {
+                 fs::create_directories(at("two-channel-models"));
+                 for (const char* name :
+                      {"blazeface.onnx", "blazeface-back.onnx", "facemesh.onnx", "iris.onnx"})
+                     fs::copy_file(kModels / "small.onnx", at("two-channel-models") / name,
+                                   fs::copy_options::overwrite_existing);
+                 return facePointsFailure(at("two-channel-models"));
+             },
+             {}},
+            {"person network not of RGB pictures",
+             [] {
+                 QLPerception::Options options;
+                 options.loadPersonModel = [](text::Message& error) {
+                     return qlet::neural::loadOnnxModel(kModels / "small.onnx", error);
+                 };
+                 QLPerception perception(gpu::cpu::Device::create(), std::move(options));
+                 perception.waitForIdle();
+                 return perception.personFailure();
+             },
+             {}},
+            {"person network not installed", [this] { return engine_->personSegmentationFailure(); }, {}},
+            {"skin map from the person", [this] { return engine_->segmenterFailure(); }, {}},
+            {"depth unavailable",
+             [this] {
+                 engine_->setDepthOfFieldEnabled(true);
+                 engine_->depth()->waitForIdle();
+                 const auto status = engine_->depthStatus();
+                 engine_->setDepthOfFieldEnabled(false);
+                 return status;
+             },
+             {}},
+            {"depth without frame analysis",
+             [] {
+                 auto perception =
+                     std::make_shared<QLPerception>(gpu::cpu::Device::create(), QLPerception::Options{});
+                 QLDepth depth(gpu::cpu::Device::create(), perception);
+                 perception.reset();
+                 depth.start();
+                 depth.waitForIdle();
+                 return depth.failure();
+             },
+             {}},
             // The engine.
             {"LUT unreadable", [this] { return engine_->setLUTFile(kAuto + ".cube"); }, {kAuto + ".cube"}},
             {"LUT missing",

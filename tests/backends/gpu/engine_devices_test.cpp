@@ -265,7 +265,7 @@ TEST(EngineDevices, ThePersonMaskIsTheSameOnTheGraphicsCardAsOnTheProcessor) {
     auto masks = [&](std::shared_ptr<gpu::Device> device) {
         QLPerception::Options options;
         auto control = std::make_shared<test::BrightPersonModel::Control>();
-        options.loadPersonModel = [control](std::string&) {
+        options.loadPersonModel = [control](tavrilo::text::Message&) {
             return std::make_unique<test::BrightPersonModel>(control);
         };
         auto p = std::make_shared<QLPerception>(std::move(device), options);
@@ -793,7 +793,7 @@ TEST(EngineDevices, DepthMapsFollowTheFramesToTheCard) {
     auto control = std::make_shared<BrightPersonModel::Control>();
     std::atomic<double> clock{10};
     QLPerception::Options options;
-    options.loadPersonModel = [control](std::string&) {
+    options.loadPersonModel = [control](tavrilo::text::Message&) {
         return std::make_unique<BrightPersonModel>(control);
     };
     options.clock = [&] { return clock.load(); };
