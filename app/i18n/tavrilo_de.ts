@@ -3704,5 +3704,21 @@
         <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
         <translation>%1: das Personensegmentierungsmodell nimmt Bilder von %2 × %3 × %4 an, nicht 256 × 256 × 3</translation>
     </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>das Farbprofil ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>das Farbprofil ist kein RGB-Profil</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>kein sRGB-Profil</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>das Farbprofil bietet keine Umrechnung nach sRGB</translation>
+    </message>
 </context>
 </TS>

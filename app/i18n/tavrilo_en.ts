@@ -3704,5 +3704,21 @@
         <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
         <translation>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</translation>
     </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>the colour profile cannot be read</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>the colour profile is not an RGB profile</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>no sRGB profile</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>the colour profile gives no conversion to sRGB</translation>
+    </message>
 </context>
 </TS>

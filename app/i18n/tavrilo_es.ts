@@ -3704,5 +3704,21 @@
         <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
         <translation>%1: el modelo de segmentación de personas acepta imágenes de %2 × %3 × %4, no de 256 × 256 × 3</translation>
     </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>el perfil de color no se puede leer</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>el perfil de color no es RGB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>no hay perfil sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>el perfil de color no permite convertir a sRGB</translation>
+    </message>
 </context>
 </TS>

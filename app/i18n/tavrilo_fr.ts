@@ -3704,5 +3704,21 @@
         <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
         <translation>%1 : le modèle de segmentation des personnes prend des images %2 × %3 × %4, pas 256 × 256 × 3</translation>
     </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>le profil de couleur est illisible</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>le profil de couleur n’est pas RVB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>pas de profil sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>le profil de couleur ne permet pas de convertir en sRGB</translation>
+    </message>
 </context>
 </TS>

@@ -563,5 +563,21 @@
         <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
         <translation>%1: модель сегментации человека принимает картинки %2 × %3 × %4, а не 256 × 256 × 3</translation>
     </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>цветовой профиль не читается</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>цветовой профиль — не RGB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>нет профиля sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>цветовой профиль не даёт перевода в sRGB</translation>
+    </message>
 </context>
 </TS>

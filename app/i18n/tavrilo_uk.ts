@@ -3704,5 +3704,21 @@
         <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
         <translation>%1: модель сегментації людини приймає зображення %2 × %3 × %4, а не 256 × 256 × 3</translation>
     </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>колірний профіль не читається</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>колірний профіль — не RGB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>немає профілю sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>колірний профіль не дає перетворення в sRGB</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "engine/face/ql_face_tracking.h"
 #include "engine/neural/onnx_model.h"
 #include "engine/perception/ql_perception.h"
+#include "engine/texture/picture_profile.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 #include "platform/gpu/device.h"
@@ -184,6 +185,27 @@ text::Message detectorRefusal(const fs::path& file) {
     qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(file, error));
     std::vector<qlet::face::FaceBox> faces;
     detector.detect(qlet::face::FramePicture(*frame.buffer, qls::CameraFrameParams{}), faces, error);
+    return error;
+}
+
+// An ICC profile of a header and no tags, in colour space `space` ("RGB ", "GRAY").
+std::vector<std::uint8_t> bareProfile(const char* space) {
+    std::vector<std::uint8_t> bytes(132, 0);
+    const auto put = [&bytes](std::size_t at, const char* four) { std::memcpy(&bytes[at], four, 4); };
+    bytes[3] = 132;  // the size, big-endian
+    bytes[8] = 0x04; // version 4.0
+    put(12, "mntr");
+    put(16, space);
+    put(20, "XYZ ");
+    put(36, "acsp");
+    return bytes;
+}
+
+// Why the pixels of a picture with `profile` stay as they are.
+text::Message profileRefusal(const std::vector<std::uint8_t>& profile) {
+    text::Message error;
+    std::vector<std::uint8_t> pixels = {10, 20, 30, 255};
+    qlet::engine::convertProfileToSrgb(pixels, profile, error);
     return error;
 }
 
@@ -471,6 +493,12 @@ class MessagesTest : public QObject {
                  return depth.failure();
              },
              {}},
+            // A picture's colour profile.
+            {"colour profile unreadable",
+             [] { return profileRefusal(std::vector<std::uint8_t>(64, 0x5a)); },
+             {}},
+            {"colour profile not RGB", [] { return profileRefusal(bareProfile("GRAY")); }, {}},
+            {"colour profile without a conversion", [] { return profileRefusal(bareProfile("RGB ")); }, {}},
             // The engine.
             {"LUT unreadable", [this] { return engine_->setLUTFile(kAuto + ".cube"); }, {kAuto + ".cube"}},
             {"LUT missing",
