@@ -3720,5 +3720,157 @@
         <source>the colour profile gives no conversion to sRGB</source>
         <translation>das Farbprofil bietet keine Umrechnung nach sRGB</translation>
     </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>Aufnahme: %1 hat kein Format %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>Aufnahme: %1 kann sein Format nicht mit %2 Bildern pro Sekunde aufnehmen</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>Aufnahme: niemand nimmt die Bilder entgegen</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>Aufnahme: %1 bietet kein Format an</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>Aufnahme: die Kamera wurde getrennt</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>Aufnahme: keine Kamera hat die Kennung „%1“</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>Aufnahme: kein Bildpuffer: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>Aufnahme: %1 bietet dieses Format nicht an</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>Aufnahme: %1 lehnt das Format ab: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>Aufnahme: %1 wählte %2x%3 statt %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>Aufnahme: %1 hat keine Datenstrompuffer: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>Aufnahme: %1: Datenstrompuffer nicht beschrieben: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>Aufnahme: %1: Datenstrompuffer nicht eingeblendet: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>Aufnahme: %1: Datenstrompuffer nicht eingereiht: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>Aufnahme: %1 liefert keinen Datenstrom: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>Aufnahme: der Datenstrom läuft nicht</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>Aufnahme: das Warten auf ein Bild schlug fehl: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>Aufnahme: kein Bild von der Kamera: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>Aufnahme: ein Datenstrompuffer ließ sich nicht wieder einreihen: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>Aufnahme: %1 (%2) lässt sich nicht öffnen: %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>Kameradatei %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>Kameradatei %1: kein dekodierbarer Videostrom</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>Kameradatei %1: kein Speicher mehr</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>Kameradatei %1: die Bildgröße %2x%3 ist nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>Kameradatei %1: kein Bild ließ sich dekodieren</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>Kameradatei %1: kann nicht von vorn beginnen: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>Kameradatei %1 hat sich seit dem Auflisten geändert</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>Kameradatei: der Datenstrom läuft nicht</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>Kameradatei %1: %2 lässt sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>Kameradatei %1: dieses Pixelformat lässt sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>Kameradatei %1: ein Bild ließ sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>die Shader-Kompilierung schlug fehl: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>Kernel nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>die Pipeline %1 lässt sich nicht erstellen: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>die Glow-Texturen lassen sich nicht erstellen</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>die Texturen der Schärfentiefe lassen sich nicht erstellen</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>das Gerät fasst die festen Texturen der Verarbeitung nicht</translation>
+    </message>
 </context>
 </TS>

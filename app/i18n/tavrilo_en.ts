@@ -3720,5 +3720,157 @@
         <source>the colour profile gives no conversion to sRGB</source>
         <translation>the colour profile gives no conversion to sRGB</translation>
     </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>capture: %1 has no format %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>capture: %1 cannot run its format at %2 frames per second</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>capture: no frame handler is set</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>capture: %1 offers no format</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>capture: the camera was disconnected</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>capture: no camera has the id &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>capture: no frame buffer: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>capture: %1 does not offer that format</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>capture: %1 refused the format: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>capture: %1 chose %2x%3 instead of %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>capture: %1 has no stream buffers: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>capture: %1: stream buffer not described: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>capture: %1: stream buffer not mapped: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>capture: %1: stream buffer not queued: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>capture: %1 does not stream: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>capture: the stream is not running</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>capture: waiting for a frame failed: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>capture: no frame from the camera: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>capture: a stream buffer could not be queued again: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>capture: cannot open %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>camera file %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>camera file %1: no video stream that can be decoded</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>camera file %1: out of memory</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>camera file %1: picture size %2x%3 is not usable</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>camera file %1: no picture could be decoded</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>camera file %1: cannot start again: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>camera file %1 changed since it was listed</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>camera file: the stream is not running</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>camera file %1: cannot convert %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>camera file %1: cannot convert this pixel format</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>camera file %1: a frame could not be converted</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>shader compilation failed: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>kernel not found: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>cannot create pipeline %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>cannot create the glow textures</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>cannot create the depth-of-field textures</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>the device cannot hold the engine&apos;s fixed textures</translation>
+    </message>
 </context>
 </TS>

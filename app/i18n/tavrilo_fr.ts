@@ -3720,5 +3720,157 @@
         <source>the colour profile gives no conversion to sRGB</source>
         <translation>le profil de couleur ne permet pas de convertir en sRGB</translation>
     </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>capture : %1 n’a pas de format %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>capture : %1 ne peut pas filmer dans son format à %2 images par seconde</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>capture : personne ne reçoit les images</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>capture : %1 ne propose aucun format</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>capture : la caméra a été débranchée</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>capture : aucune caméra n’a l’identifiant « %1 »</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>capture : pas de tampon pour l’image : %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>capture : %1 ne propose pas ce format</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>capture : %1 a refusé le format : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>capture : %1 a choisi %2x%3 au lieu de %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>capture : %1 n’a pas de tampons de flux : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>capture : %1 : tampon de flux non décrit : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>capture : %1 : tampon de flux non projeté en mémoire : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>capture : %1 : tampon de flux non mis en file : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>capture : %1 ne diffuse pas : %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>capture : le flux ne tourne pas</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>capture : l’attente d’une image a échoué : %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>capture : aucune image de la caméra : %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>capture : un tampon de flux n’a pas pu être remis en file : %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>capture : impossible d’ouvrir %1 (%2) : %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>fichier caméra %1 : %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>fichier caméra %1 : aucun flux vidéo décodable</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>fichier caméra %1 : mémoire épuisée</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>fichier caméra %1 : la taille d’image %2x%3 est inutilisable</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>fichier caméra %1 : aucune image n’a pu être décodée</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>fichier caméra %1 : impossible de recommencer : %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>le fichier caméra %1 a changé depuis qu’il a été listé</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>fichier caméra : le flux ne tourne pas</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>fichier caméra %1 : impossible de convertir %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>fichier caméra %1 : impossible de convertir ce format de pixels</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>fichier caméra %1 : une image n’a pas pu être convertie</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>erreur inconnue</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>la compilation des shaders a échoué : %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>noyau introuvable : %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>impossible de créer le pipeline %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>impossible de créer les textures de lueur</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>impossible de créer les textures de profondeur de champ</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>le périphérique ne peut pas contenir les textures fixes du traitement</translation>
+    </message>
 </context>
 </TS>

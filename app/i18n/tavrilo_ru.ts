@@ -579,5 +579,157 @@
         <source>the colour profile gives no conversion to sRGB</source>
         <translation>цветовой профиль не даёт перевода в sRGB</translation>
     </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>захват: у %1 нет формата %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>захват: %1 не может снимать в своём формате %2 кадров в секунду</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>захват: кадрам некуда идти</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>захват: у %1 нет ни одного формата</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>захват: камера отключена</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>захват: нет камеры с идентификатором «%1»</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>захват: нет буфера для кадра: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>захват: у %1 нет такого формата</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>захват: %1 не принимает формат: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>захват: %1 выбрала %2x%3 вместо %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>захват: у %1 нет буферов потока: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>захват: %1: буфер потока не описан: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>захват: %1: буфер потока не отображён в память: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>захват: %1: буфер потока не поставлен в очередь: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>захват: %1 не передаёт кадры: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>захват: поток не запущен</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>захват: ожидание кадра не удалось: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>захват: нет кадра с камеры: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>захват: буфер потока не удалось снова поставить в очередь: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>захват: не удаётся открыть %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>файл камеры %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>файл камеры %1: нет видеопотока, который можно декодировать</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>файл камеры %1: не хватает памяти</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>файл камеры %1: размер кадра %2x%3 не подходит</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>файл камеры %1: не удалось декодировать ни одного кадра</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>файл камеры %1: не удаётся начать заново: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>файл камеры %1 изменился с тех пор, как попал в список</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>файл камеры: поток не запущен</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>файл камеры %1: не удаётся преобразовать %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>файл камеры %1: не удаётся преобразовать этот формат пикселей</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>файл камеры %1: кадр не удалось преобразовать</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>шейдеры не скомпилировались: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>ядро не найдено: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>не удаётся создать конвейер %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>не удаётся создать текстуры свечения</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>не удаётся создать текстуры глубины резкости</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>устройству не хватает места для постоянных текстур обработки</translation>
+    </message>
 </context>
 </TS>

@@ -3720,5 +3720,157 @@
         <source>the colour profile gives no conversion to sRGB</source>
         <translation>колірний профіль не дає перетворення в sRGB</translation>
     </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>захоплення: у %1 немає формату %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>захоплення: %1 не може знімати у своєму форматі %2 кадрів на секунду</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>захоплення: кадрам нікуди йти</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>захоплення: у %1 немає жодного формату</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>захоплення: камеру від’єднано</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>захоплення: немає камери з ідентифікатором «%1»</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>захоплення: немає буфера для кадру: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>захоплення: у %1 немає такого формату</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>захоплення: %1 не приймає формат: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>захоплення: %1 вибрала %2x%3 замість %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>захоплення: у %1 немає буферів потоку: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>захоплення: %1: буфер потоку не описано: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>захоплення: %1: буфер потоку не відображено в пам’ять: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>захоплення: %1: буфер потоку не поставлено в чергу: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>захоплення: %1 не передає кадри: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>захоплення: потік не запущено</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>захоплення: чекання кадру не вдалося: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>захоплення: немає кадру з камери: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>захоплення: буфер потоку не вдалося знову поставити в чергу: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>захоплення: не вдається відкрити %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>файл камери %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>файл камери %1: немає відеопотоку, який можна декодувати</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>файл камери %1: бракує пам’яті</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>файл камери %1: розмір кадру %2x%3 не підходить</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>файл камери %1: не вдалося декодувати жодного кадру</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>файл камери %1: не вдається почати знову: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>файл камери %1 змінився відтоді, як потрапив до списку</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>файл камери: потік не запущено</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>файл камери %1: не вдається перетворити %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>файл камери %1: не вдається перетворити цей формат пікселів</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>файл камери %1: кадр не вдалося перетворити</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>невідома помилка</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>шейдери не скомпілювалися: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>ядро не знайдено: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>не вдається створити конвеєр %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>не вдається створити текстури світіння</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>не вдається створити текстури глибини різкості</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>пристрою бракує місця для сталих текстур обробки</translation>
+    </message>
 </context>
 </TS>

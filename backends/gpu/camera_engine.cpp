@@ -44,7 +44,7 @@ constexpr const char* kLogCategory = "engine";
 // The largest LUT file the engine reads: a 65-point table written with six decimals is about 9 MB.
 constexpr std::uintmax_t kMaxLutFileBytes = qlet::lut::kMaxCubeTextBytes;
 
-void setError(QLError* error, std::string text) {
+void setError(QLError* error, text::Message text) {
     if (error != nullptr) *error = makeEngineError(std::move(text));
 }
 
@@ -154,7 +154,7 @@ QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
     private_->statistics = std::make_shared<qlet::gpu::FrameStatistics>(options_.clock);
 }
 
-bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, std::string& message,
+bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, text::Message& message,
                                    DeviceKit& kit) {
     gpu::KernelSource source;
     source.table = options_.kernels.empty() ? qlet::kernels::kernelTable() : options_.kernels;
@@ -169,7 +169,7 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
     // of a start without kept modules (the driver's own pipelines are made by the device in the
     // background). Each keeps its own message, read below in the order the engine requires the
     // pieces, so the text is the one a creation in turn would leave.
-    std::string passMessages[3];
+    text::Message passMessages[3];
     bool passMade[3] = {false, false, false};
     const auto makeGlow = [&] { return passMade[0] = glow->create(device, library, passMessages[0]); };
     const auto makeDenoise = [&] { return passMade[1] = denoise->create(device, library, passMessages[1]); };
@@ -216,13 +216,14 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
 
 bool QLCameraEngine::initWithError(QLError* error) {
     if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
-    std::string message;
+    text::Message message;
     DeviceKit kit;
     std::string choice = kDeviceCpu;
     if (options_.makeDevice && !options_.processorOnly) {
         std::shared_ptr<gpu::Device> device = options_.makeDevice();
         if (!device) {
-            setError(error, "Нет устройства для обработки кадров");
+            setError(error, text::Message::engine(
+                                QT_TRANSLATE_NOOP("Engine", "Нет устройства для обработки кадров")));
             return false;
         }
         if (!makeDeviceKit(device, message, kit)) {
@@ -605,7 +606,7 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
     if (startCamera(uniqueID, generation, failure)) return true;
     // Said here, once, for every way a start fails: the capture layers hand their reasons back
     // without logging them.
-    platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + failure.description);
+    platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + failure.description.logText());
     recordCameraFailure(generation, false, failure.description);
     if (error != nullptr) *error = std::move(failure);
     return false;
@@ -614,7 +615,7 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
 bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t generation, QLError& error) {
     auto device = findDevice(*options_.captureSystem, uniqueID);
     if (!device) {
-        setError(&error, "Камера не найдена");
+        setError(&error, text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Камера не найдена")));
         return false;
     }
     platform::CaptureSessionResult opened = options_.captureSystem->openSession(uniqueID);
@@ -640,16 +641,16 @@ bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t gene
         }
     }
     if (choice.found) {
-        std::string formatError;
+        text::Message formatError;
         if (!session->setActiveFormat(choice.index, formatError))
-            platform::log(LogLevel::Warning, kLogCategory, "Camera format: " + formatError);
+            platform::log(LogLevel::Warning, kLogCategory, "Camera format: " + formatError.logText());
     }
     session->setFrameHandler(captureQueue_,
                              [this](const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
                                  if (!externalCamera_.load()) processCameraPixels(buffer, time);
                              });
-    session->setErrorHandler([this, generation, name = device->name](const std::string& message) {
-        platform::log(LogLevel::Warning, kLogCategory, "Camera " + name + " stopped: " + message);
+    session->setErrorHandler([this, generation, name = device->name](const text::Message& message) {
+        platform::log(LogLevel::Warning, kLogCategory, "Camera " + name + " stopped: " + message.logText());
         recordCameraFailure(generation, true, message);
     });
     {
@@ -663,9 +664,9 @@ bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t gene
     // A device that refuses its format or stream is known only here, after the start has returned:
     // the failure waits for the status poll.
     sessionQueue_->async([this, session, generation] {
-        std::string startError;
+        text::Message startError;
         if (!session->startRunning(startError)) {
-            platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + startError);
+            platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + startError.logText());
             recordCameraFailure(generation, false, startError);
             return;
         }
@@ -674,7 +675,8 @@ bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t gene
     return true;
 }
 
-void QLCameraEngine::recordCameraFailure(std::uint64_t generation, bool started, const std::string& reason) {
+void QLCameraEngine::recordCameraFailure(std::uint64_t generation, bool started,
+                                         const text::Message& reason) {
     std::lock_guard guard(objectLock_);
     if (generation != cameraGeneration_) return;
     cameraFailure_ = QLCameraFailure{started, reason};
@@ -708,10 +710,10 @@ void QLCameraEngine::applyFrameRate() {
         rate = chosen;
     else if (int automatic = qlet::pipeline::automaticFrameRate(format); automatic > 0)
         rate = automatic;
-    std::string error;
+    text::Message error;
     const bool wasRunning = session->isRunning();
     if (rate != session->frameRate() && !session->setFrameRate(rate, error)) {
-        platform::log(LogLevel::Warning, kLogCategory, "Frame rate: " + error);
+        platform::log(LogLevel::Warning, kLogCategory, "Frame rate: " + error.logText());
         // A refused rate leaves the stream as it was; a restart at the new rate that failed leaves
         // none.
         if (wasRunning && !session->isRunning()) recordCameraFailure(generation, true, error);

@@ -83,7 +83,7 @@ private:
 // Why the camera asked for last gives no frames.
 struct QLCameraFailure {
     bool started = false; // true: the stream ran and then broke; false: it never started
-    std::string reason;   // the platform's sentence (or the engine's, for an unknown camera)
+    tavrilo::text::Message reason; // the platform's (or the engine's, for an unknown camera)
 
     friend bool operator==(const QLCameraFailure&, const QLCameraFailure&) = default;
 };
@@ -506,10 +506,10 @@ private:
     // The engine's pipelines and pass objects on `device`; false with the creation error.
     // On a GPU device `alongside` runs with the library beside the owners' pipelines.
     struct DeviceKit;
-    bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message,
+    bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, tavrilo::text::Message& message,
                        DeviceKit& kit);
     // The pipelines, passes and fixed textures of `device`; false with the creation error.
-    bool makeDeviceKit(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message,
+    bool makeDeviceKit(const std::shared_ptr<tavrilo::gpu::Device>& device, tavrilo::text::Message& message,
                        DeviceKit& kit);
     // Makes `kit` the one the frames run on; capture queue, or before the first frame.
     void installDeviceKit(DeviceKit&& kit);
@@ -567,7 +567,7 @@ private:
     void applyFrameRate();
     // Keeps the failure of the camera started in `generation`; a late report of a camera stopped or
     // replaced since changes nothing.
-    void recordCameraFailure(std::uint64_t generation, bool started, const std::string& reason);
+    void recordCameraFailure(std::uint64_t generation, bool started, const tavrilo::text::Message& reason);
 
     Options options_;
     // The frames' device and what runs on it: swapped on the capture queue when a graphics card takes

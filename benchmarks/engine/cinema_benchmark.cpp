@@ -62,11 +62,11 @@ void dofPasses(benchmark::State& state) {
     const int h = int(state.range(1));
     const unsigned threads = unsigned(state.range(2));
     auto device = gpu::cpu::Device::create({threads, nullptr});
-    std::string error;
+    tavrilo::text::Message error;
     auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
     qlet::gpu::DofPasses passes;
     if (!library || !passes.create(device, library, error)) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(error.logText().c_str());
         return;
     }
     // A textured frame; a person (an ellipse) near the camera before a far background.
@@ -227,12 +227,12 @@ void motionKernels(benchmark::State& state) {
     const int h = int(state.range(1));
     const bool pan = state.range(2) != 0;
     auto device = gpu::cpu::Device::create({unsigned(state.range(3)), nullptr});
-    std::string error;
+    tavrilo::text::Message error;
     auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
     auto luma = library ? qlet::gpu::createComputePipeline(device, library, "motionLuma", error) : nullptr;
     auto blur = library ? qlet::gpu::createComputePipeline(device, library, "motionBlur", error) : nullptr;
     if (!luma || !blur) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(error.logText().c_str());
         return;
     }
     std::vector<std::uint16_t> rgba;
@@ -398,7 +398,7 @@ void cinemaLoop(benchmark::State& state) {
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
-        state.SkipWithError(error.description.c_str());
+        state.SkipWithError(error.description.logText().c_str());
         return;
     }
     engine->setCameraSupports24(true);

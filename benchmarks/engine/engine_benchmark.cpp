@@ -188,7 +188,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
-        state.SkipWithError(error.description.c_str());
+        state.SkipWithError(error.description.logText().c_str());
         return;
     }
     if (!applyLook(*engine, look)) {
@@ -456,7 +456,7 @@ void reportStartUp() {
         auto engine = QLCameraEngine::createWithError(options, &error);
         if (!engine) {
             std::printf("engine start-up, %s kernel cache: no engine: %s\n", which,
-                        error.description.c_str());
+                        error.description.logText().c_str());
             continue;
         }
         const double created = since();

@@ -516,7 +516,7 @@ void BM_FrameLoopWithPerception(benchmark::State& state) {
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
-        state.SkipWithError(error.description.c_str());
+        state.SkipWithError(error.description.logText().c_str());
         return;
     }
     for (const auto& [key, value] : std::initializer_list<std::pair<const char*, int>>{
@@ -526,7 +526,7 @@ void BM_FrameLoopWithPerception(benchmark::State& state) {
     engine->setFacePointsEnabled(true);
     const auto cameras = engine->availableCamerasWithContinuity(false);
     if (cameras.empty() || !engine->startCameraWithID(cameras[0].uniqueID(), &error)) {
-        state.SkipWithError(("the file camera does not start: " + error.description).c_str());
+        state.SkipWithError(("the file camera does not start: " + error.description.logText()).c_str());
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

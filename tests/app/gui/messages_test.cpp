@@ -6,6 +6,7 @@
 #include "app/library/style_library.h"
 #include "app/model/engine_texts.h"
 #include "backends/gpu/camera_engine.h"
+#include "backends/gpu/pipelines.h"
 #include "core/lut/cube.h"
 #include "core/style/style_json.h"
 #include "engine/depth/ql_depth.h"
@@ -16,12 +17,15 @@
 #include "engine/perception/ql_perception.h"
 #include "engine/texture/picture_profile.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/dispatch/serial_queue.h"
 #include "platform/files/files.h"
 #include "platform/gpu/device.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/publish/pipewire_server.h"
 #include "platform/publish/v4l2_loopback.h"
 #include "platform/video/capture_fake.h"
+#include "platform/video/capture_file.h"
+#include "platform/video/capture_v4l2.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/support/russian_messages.h"
 
@@ -37,6 +41,7 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -206,6 +211,61 @@ text::Message profileRefusal(const std::vector<std::uint8_t>& profile) {
     text::Message error;
     std::vector<std::uint8_t> pixels = {10, 20, 30, 255};
     qlet::engine::convertProfileToSrgb(pixels, profile, error);
+    return error;
+}
+
+// Why the engine made with `change` to its options does not start.
+text::Message engineRefusal(const std::function<void(QLCameraEngine::Options&)>& change) {
+    QLCameraEngine::Options options;
+    options.kernels = test::kStandInKernels;
+    options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+    test::withoutModels(options);
+    change(options);
+    QLError error;
+    QLCameraEngine::createWithError(options, &error);
+    return error.description;
+}
+
+// The one camera of `cameras` as a session; its failure when it does not open.
+std::unique_ptr<platform::CaptureSession> onlySession(platform::CaptureSystem& cameras,
+                                                      text::Message& error) {
+    const auto devices = cameras.devices();
+    if (devices.size() != 1) return nullptr;
+    platform::CaptureSessionResult opened = cameras.openSession(devices.front().uniqueID);
+    error = opened.error;
+    return std::move(opened.session);
+}
+
+// Why the camera of the video `file` does not open.
+text::Message fileCameraRefusal(const fs::path& file) {
+    platform::FileCaptureSystem cameras(file);
+    text::Message error;
+    onlySession(cameras, error);
+    return error;
+}
+
+// A fake camera `name` of one 16 × 8 format at 30 frames a second, or of none.
+platform::FakeCaptureDevice fakeCamera(const std::string& name, bool formats = true) {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = device.info.name = name;
+    if (formats) {
+        platform::CaptureFormat format;
+        format.width = 16;
+        format.height = 8;
+        format.pixelFormat = format.mediaSubtype = platform::kPixelFormat420v;
+        format.frameRateRanges = {{30, 30}};
+        device.info.formats = {format};
+    }
+    return device;
+}
+
+// What a session of `device` says when `use` asks something of it.
+text::Message sessionRefusal(const platform::FakeCaptureDevice& device,
+                             const std::function<void(platform::CaptureSession&, text::Message&)>& use) {
+    platform::FakeCaptureSystem cameras({device});
+    text::Message error;
+    std::unique_ptr<platform::CaptureSession> session = onlySession(cameras, error);
+    if (session) use(*session, error);
     return error;
 }
 
@@ -499,6 +559,110 @@ class MessagesTest : public QObject {
              {}},
             {"colour profile not RGB", [] { return profileRefusal(bareProfile("GRAY")); }, {}},
             {"colour profile without a conversion", [] { return profileRefusal(bareProfile("RGB ")); }, {}},
+            // The graphics layer.
+            {"no device for the frames",
+             [] {
+                 return engineRefusal([](QLCameraEngine::Options& o) {
+                     o.makeDevice = [] { return std::shared_ptr<gpu::Device>(); };
+                 });
+             },
+             {}},
+            {"kernel not found",
+             [] {
+                 return engineRefusal([](QLCameraEngine::Options& o) {
+                     o.kernels = std::span(test::kStandInKernels).subspan(1);
+                 });
+             },
+             {std::string(test::kStandInKernels[0].name)}},
+            {"kernels not compiled",
+             [] {
+                 text::Message error;
+                 qlet::gpu::createPipelineLibrary(nullptr, {test::kStandInKernels, {}}, error);
+                 return error;
+             },
+             {}},
+            {"pipeline not made",
+             [] {
+                 text::Message error;
+                 const auto device = gpu::cpu::Device::create();
+                 const auto library =
+                     qlet::gpu::createPipelineLibrary(device, {test::kStandInKernels, {}}, error);
+                 qlet::gpu::createComputePipeline(nullptr, library, test::kStandInKernels[0].name, error);
+                 return error;
+             },
+             {std::string(test::kStandInKernels[0].name)}},
+            // The cameras.
+            {"camera not found",
+             [this] {
+                 QLError error;
+                 engine_->startCameraWithID(kTemplateLike, &error);
+                 return error.description;
+             },
+             {}},
+            {"no camera of that id",
+             [this] {
+                 fs::create_directories(at("dev"));
+                 return platform::V4l2CaptureSystem(at("dev"), at("sys")).openSession(kTemplateLike).error;
+             },
+             {kTemplateLike}},
+            {"camera file missing",
+             [this] { return fileCameraRefusal(at(kAuto + ".mp4")); },
+             {at(kAuto + ".mp4").string()}},
+            {"camera file not a video",
+             [this] {
+                 write(at(kTemplateLike + ".mp4"), "GIF89a, not a video");
+                 return fileCameraRefusal(at(kTemplateLike + ".mp4"));
+             },
+             {at(kTemplateLike + ".mp4").string()}},
+            {"camera without that format",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto),
+                                       [](platform::CaptureSession& session, text::Message& error) {
+                                           session.setActiveFormat(7, error);
+                                       });
+             },
+             {kAuto}},
+            {"camera without that rate",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto),
+                                       [](platform::CaptureSession& session, text::Message& error) {
+                                           session.setActiveFormat(0, error);
+                                           session.setFrameRate(1000, error);
+                                       });
+             },
+             {kAuto}},
+            {"camera frames going nowhere",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto),
+                                       [](platform::CaptureSession& session, text::Message& error) {
+                                           session.startRunning(error);
+                                       });
+             },
+             {}},
+            {"camera without formats",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto, false), [](platform::CaptureSession& session,
+                                                                    text::Message& error) {
+                     session.setFrameHandler(std::make_shared<platform::SerialQueue>("test.messages"),
+                                             [](const std::shared_ptr<platform::PixelBuffer>&, double) {});
+                     session.startRunning(error);
+                 });
+             },
+             {kAuto}},
+            {"camera disconnected",
+             [] {
+                 auto device = fakeCamera(kAuto);
+                 device.framesBeforeBreak = 0;
+                 return sessionRefusal(device, [](platform::CaptureSession& session, text::Message& error) {
+                     std::promise<text::Message> broke;
+                     session.setFrameHandler(std::make_shared<platform::SerialQueue>("test.messages"),
+                                             [](const std::shared_ptr<platform::PixelBuffer>&, double) {});
+                     session.setErrorHandler([&broke](const text::Message& why) { broke.set_value(why); });
+                     if (session.startRunning(error)) error = broke.get_future().get();
+                     session.stopRunning();
+                 });
+             },
+             {}},
             // The engine.
             {"LUT unreadable", [this] { return engine_->setLUTFile(kAuto + ".cube"); }, {kAuto + ".cube"}},
             {"LUT missing",
@@ -552,7 +716,7 @@ private slots:
         test::withoutModels(options);
         QLError error;
         engine_ = QLCameraEngine::createWithError(options, &error);
-        QVERIFY2(engine_, error.description.c_str());
+        QVERIFY2(engine_, error.description.logText().c_str());
         fs::create_directories(at("LUTs"));
         engine_->setLutDirectory(at("LUTs").string());
         library_ = std::make_unique<app::StyleLibrary>(at("styles"), at("resources"));

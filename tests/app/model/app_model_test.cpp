@@ -355,7 +355,7 @@ private slots:
         fixture.defaults->set("currentStyle", "{}");
         fixture.defaults->set("aperture", 30);
         fixture.makeEngine = [](AppModel::EngineDevice, QLError* error) -> std::shared_ptr<QLCameraEngine> {
-            *error = makeEngineError("нет устройства");
+            *error = makeEngineError(tavrilo::text::Message::engine("нет устройства"));
             return nullptr;
         };
         AppModel& model = fixture.make();
@@ -976,7 +976,7 @@ private slots:
 
     void aFailingCameraShowsWhyAndStaysSelected() {
         auto broken = camera("broken", true);
-        broken.openError = "Камера занята";
+        broken.openError = tavrilo::text::Message("Камера занята");
         Fixture fixture({broken});
         AppModel& model = fixture.make();
         model.onAppear();
@@ -1035,7 +1035,8 @@ private slots:
 
     void aCameraThatRefusesItsStreamSaysWhyInsteadOfWaiting() {
         auto refusing = camera("cam", true);
-        refusing.startError = "capture: cam (/dev/video0) does not stream: Device or resource busy";
+        refusing.startError =
+            tavrilo::text::Message("capture: cam (/dev/video0) does not stream: Device or resource busy");
         Fixture fixture({refusing});
         test::StderrCapture log;
         AppModel& model = fixture.make();
@@ -1058,7 +1059,7 @@ private slots:
     void aCameraThatBreaksSaysSoUntilItStartsAgain() {
         auto unplugged = camera("usb", true);
         unplugged.framesBeforeBreak = 5;
-        unplugged.streamError = "capture: the camera was disconnected";
+        unplugged.streamError = tavrilo::text::Message("capture: the camera was disconnected");
         Fixture fixture({unplugged});
         test::StderrCapture log;
         AppModel& model = fixture.make();

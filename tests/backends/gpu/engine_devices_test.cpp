@@ -59,7 +59,7 @@ Frames fileCameraFrames() {
                     std::lock_guard guard(lock);
                     if (frames.size() < 4) frames.push_back(buffer);
                 });
-            std::string error;
+            tavrilo::text::Message error;
             if (opened.session->startRunning(error))
                 test::eventually([&] {
                     std::lock_guard guard(lock);
@@ -250,7 +250,7 @@ TEST(EngineDevices, AKernelMissingFromTheTextIsTheEnginesCreationError) {
     options.kernelText = "#version 450\n#ifdef QLS_KERNEL_processCameraFrame\n#endif\nvoid main() {}\n";
     QLError error;
     EXPECT_FALSE(QLCameraEngine::createWithError(options, &error));
-    EXPECT_EQ(error.description, "kernel not found: linearForSrgbClient");
+    EXPECT_EQ(error.description.logText(), "kernel not found: linearForSrgbClient");
 }
 
 // The person mask goes to a graphics card as a picture handed over, without waiting for the card:

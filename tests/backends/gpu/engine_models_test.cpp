@@ -220,7 +220,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start(camera));
         ASSERT_TRUE(test::eventually([&] { return shownFrame() == frame; }))
             << "shows frame " << shownFrame() << ": "
-            << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+            << engine->cameraFailure().value_or(QLCameraFailure{}).reason.logText();
         ASSERT_TRUE(test::eventually([&] { return trackedOn(window); }))
             << "no face on the held frame: visibility " << engine->facePointsVisibility();
     }
@@ -282,7 +282,7 @@ TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
         camera->holdAt(stop.frame);
         ASSERT_TRUE(test::eventually([&] { return shownFrame() == stop.frame % kClipFrames; }))
             << "shows frame " << shownFrame() << ": "
-            << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+            << engine->cameraFailure().value_or(QLCameraFailure{}).reason.logText();
 
         const qls::float2 topLeft = window.frame(kFaceLeft, kFaceTop);
         const qls::float2 bottomRight = window.frame(kFaceRight, kFaceBottom);

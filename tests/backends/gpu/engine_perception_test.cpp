@@ -293,7 +293,7 @@ TEST_F(EnginePerception, DepthRunsOnThePersonMaskWhileDepthOfFieldIsOn) {
 TEST_F(EnginePerception, ANewSourceForgetsTheLastSourcesDepthMapAndFace) {
     platform::FakeCaptureDevice silent;
     silent.info.uniqueID = silent.info.name = "silent";
-    silent.startError = "busy";
+    silent.startError = tavrilo::text::Message("busy");
     captures->setDevices({silent});
     auto engine = make(true, faces, false);
     ASSERT_TRUE(engine);
