@@ -28,10 +28,17 @@ std::string avErrorText(int code) {
     return text;
 }
 
-// A camera file that failed with FFmpeg's `reason` (its own words, or the system's).
-text::Message fileFailure(const std::filesystem::path& file, const std::string& reason) {
+// FFmpeg's reason for `code`: a system error by its number, one of FFmpeg's own in its words.
+text::Argument ffmpegReason(int code) {
+    // FFmpeg's own codes are tags of four letters, far below the negated system error numbers.
+    if (code < 0 && code > -4096) return text::osError(-code);
+    return text::name(avErrorText(code));
+}
+
+// A camera file that failed with FFmpeg's `code`.
+text::Message fileFailure(const std::filesystem::path& file, int code) {
     return text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: %2"), text::path(file),
-                         text::name(reason));
+                         ffmpegReason(code));
 }
 
 // The system's reason of `status` as its code, any other category's in its own words.
@@ -142,11 +149,11 @@ public:
         const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
         av_dict_free(&options);
         if (int code = opened; code < 0) {
-            error = fileFailure(file, avErrorText(code));
+            error = fileFailure(file, code);
             return false;
         }
         if (int code = avformat_find_stream_info(format_, nullptr); code < 0) {
-            error = fileFailure(file, avErrorText(code));
+            error = fileFailure(file, code);
             return false;
         }
         const AVCodec* codec = nullptr;
@@ -168,7 +175,7 @@ public:
             return false;
         }
         if (int code = avcodec_open2(decoder_, codec, nullptr); code < 0) {
-            error = fileFailure(file, avErrorText(code));
+            error = fileFailure(file, code);
             return false;
         }
         const AVCodecParameters& parameters = *stream->codecpar;
@@ -217,7 +224,7 @@ public:
                     continue;
                 }
                 if (read < 0) {
-                    error = fileFailure(name_, avErrorText(read));
+                    error = fileFailure(name_, read);
                     return nullptr;
                 }
                 if (packet_->stream_index == stream_) {
@@ -231,7 +238,7 @@ public:
                 continue;
             }
             if (received != AVERROR_EOF) {
-                error = fileFailure(name_, avErrorText(received));
+                error = fileFailure(name_, received);
                 return nullptr;
             }
             // The end of the file: a pass without a frame means none will ever come.
@@ -248,7 +255,7 @@ public:
                 if (int again = avformat_seek_file(format_, -1, INT64_MIN, 0, INT64_MAX, 0); again < 0) {
                     error =
                         text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: cannot start again: %2"),
-                                      text::path(name_), text::name(avErrorText(again)));
+                                      text::path(name_), ffmpegReason(again));
                     return nullptr;
                 }
             }
