@@ -3612,5 +3612,265 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>ein Wörterbuchschlüssel „%1“ mit einem einzelnen „$“</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>das Modell nimmt %1 × %2 × %3 = %4 Werte an, nicht %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>das Modell lief nicht: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>das Modell lieferte %1 Ausgaben statt %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>Ausgabe %1 ist kein zusammenhängender Float-Tensor</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>Modell %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>kein ONNX-Modell, oder die Datei ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>es hat %1 Eingänge; erwartet wird ein Bild</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>sein Eingang %1 %2 ist kein Float-Bild fester Größe [1, Kanäle (1 bis 4), Höhe, Breite]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>es hat keine Ausgänge</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV kann es nicht laden: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV kann es nicht laden</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>Ausgabe %1 hat %2 Werte, die Datei gibt aber %3 an</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>die Ausgaben des Gesichtsdetektors sind nicht 512 und 384 Anker mit Werten und Rahmen</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>der Gesichtsdetektor nimmt kein quadratisches Farbbild mit 128 oder 256 Pixeln an</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>das Iris-Modell lieferte zu wenige Werte</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>das Gesichtsnetz-Modell wird gebraucht</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>Gesichtsnetz- und Iris-Modell müssen ein quadratisches Farbbild annehmen</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>das Gesichtsnetz-Modell lieferte keine Punkte oder keinen Gesichtswert</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>das Modell %1 lässt sich nicht laden</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>das Personensegmentierungsnetz nimmt kein RGB-Bild an</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>unerwartete Modellausgabe</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: das Personensegmentierungsmodell nimmt Bilder von %2 × %3 × %4 an, nicht 256 × 256 × 3</translation>
+    </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>das Farbprofil ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>das Farbprofil ist kein RGB-Profil</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>kein sRGB-Profil</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>das Farbprofil bietet keine Umrechnung nach sRGB</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>Aufnahme: %1 hat kein Format %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>Aufnahme: %1 kann sein Format nicht mit %2 Bildern pro Sekunde aufnehmen</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>Aufnahme: niemand nimmt die Bilder entgegen</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>Aufnahme: %1 bietet kein Format an</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>Aufnahme: die Kamera wurde getrennt</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>Aufnahme: keine Kamera hat die Kennung „%1“</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>Aufnahme: kein Bildpuffer: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>Aufnahme: %1 bietet dieses Format nicht an</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>Aufnahme: %1 lehnt das Format ab: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>Aufnahme: %1 wählte %2x%3 statt %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>Aufnahme: %1 hat keine Datenstrompuffer: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>Aufnahme: %1: Datenstrompuffer nicht beschrieben: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>Aufnahme: %1: Datenstrompuffer nicht eingeblendet: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>Aufnahme: %1: Datenstrompuffer nicht eingereiht: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>Aufnahme: %1 liefert keinen Datenstrom: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>Aufnahme: der Datenstrom läuft nicht</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>Aufnahme: das Warten auf ein Bild schlug fehl: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>Aufnahme: kein Bild von der Kamera: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>Aufnahme: ein Datenstrompuffer ließ sich nicht wieder einreihen: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>Aufnahme: %1 (%2) lässt sich nicht öffnen: %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>Kameradatei %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>Kameradatei %1: kein dekodierbarer Videostrom</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>Kameradatei %1: kein Speicher mehr</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>Kameradatei %1: die Bildgröße %2x%3 ist nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>Kameradatei %1: kein Bild ließ sich dekodieren</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>Kameradatei %1: kann nicht von vorn beginnen: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>Kameradatei %1 hat sich seit dem Auflisten geändert</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>Kameradatei: der Datenstrom läuft nicht</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>Kameradatei %1: %2 lässt sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>Kameradatei %1: dieses Pixelformat lässt sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>Kameradatei %1: ein Bild ließ sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>die Shader-Kompilierung schlug fehl: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>Kernel nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>die Pipeline %1 lässt sich nicht erstellen: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>die Glow-Texturen lassen sich nicht erstellen</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>die Texturen der Schärfentiefe lassen sich nicht erstellen</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>das Gerät fasst die festen Texturen der Verarbeitung nicht</translation>
+    </message>
 </context>
 </TS>

@@ -3612,5 +3612,265 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>a dictionary key “%1” with a lone &quot;$&quot;</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>the model takes %1 × %2 × %3 = %4 values, not %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>the model could not run: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>the model gave %1 outputs instead of %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>output %1 is not a continuous float tensor</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>model %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>not an ONNX model, or the file is truncated</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>it has %1 inputs; one picture is expected</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>it has no outputs</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV cannot load it: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV cannot load it</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>output %1 has %2 values, but the file declares %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>the face detector does not take a square colour picture of 128 or 256 pixels</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>the iris model gave too few values</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>the face-mesh model is needed</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>the face-mesh and iris models must take a square colour picture</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>the face-mesh model gave no points or no face score</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>the model %1 does not load</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>the person segmentation network does not take an RGB picture</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>unexpected output</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</translation>
+    </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>the colour profile cannot be read</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>the colour profile is not an RGB profile</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>no sRGB profile</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>the colour profile gives no conversion to sRGB</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>capture: %1 has no format %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>capture: %1 cannot run its format at %2 frames per second</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>capture: no frame handler is set</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>capture: %1 offers no format</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>capture: the camera was disconnected</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>capture: no camera has the id &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>capture: no frame buffer: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>capture: %1 does not offer that format</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>capture: %1 refused the format: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>capture: %1 chose %2x%3 instead of %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>capture: %1 has no stream buffers: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>capture: %1: stream buffer not described: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>capture: %1: stream buffer not mapped: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>capture: %1: stream buffer not queued: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>capture: %1 does not stream: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>capture: the stream is not running</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>capture: waiting for a frame failed: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>capture: no frame from the camera: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>capture: a stream buffer could not be queued again: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>capture: cannot open %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>camera file %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>camera file %1: no video stream that can be decoded</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>camera file %1: out of memory</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>camera file %1: picture size %2x%3 is not usable</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>camera file %1: no picture could be decoded</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>camera file %1: cannot start again: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>camera file %1 changed since it was listed</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>camera file: the stream is not running</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>camera file %1: cannot convert %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>camera file %1: cannot convert this pixel format</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>camera file %1: a frame could not be converted</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>shader compilation failed: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>kernel not found: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>cannot create pipeline %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>cannot create the glow textures</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>cannot create the depth-of-field textures</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>the device cannot hold the engine&apos;s fixed textures</translation>
+    </message>
 </context>
 </TS>

@@ -3612,5 +3612,265 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>una clave de diccionario «%1» con un «$» suelto</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>el modelo acepta %1 × %2 × %3 = %4 valores, no %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>el modelo no pudo ejecutarse: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>el modelo dio %1 salidas en lugar de %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>la salida %1 no es un tensor float continuo</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>modelo %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>el archivo no existe</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>no es un modelo ONNX, o el archivo está truncado</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>tiene %1 entradas; se espera una imagen</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>su entrada %1 %2 no es una imagen float de tamaño fijo [1, canales (1 a 4), alto, ancho]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>no tiene salidas</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV no puede cargarlo: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV no puede cargarlo</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>la salida %1 tiene %2 valores, pero el archivo declara %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>las salidas del detector de caras no son 512 y 384 anclas de puntuaciones y recuadros</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>el detector de caras no acepta una imagen en color cuadrada de 128 o 256 píxeles</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>el modelo del iris dio muy pocos valores</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>se necesita el modelo de malla facial</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>los modelos de malla facial e iris deben aceptar una imagen en color cuadrada</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>el modelo de malla facial no dio puntos o no dio la puntuación de la cara</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>el modelo %1 no se carga</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>la red de segmentación de personas no acepta una imagen RGB</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>salida inesperada del modelo</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: el modelo de segmentación de personas acepta imágenes de %2 × %3 × %4, no de 256 × 256 × 3</translation>
+    </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>el perfil de color no se puede leer</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>el perfil de color no es RGB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>no hay perfil sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>el perfil de color no permite convertir a sRGB</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>captura: %1 no tiene el formato %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>captura: %1 no puede grabar en su formato a %2 fotogramas por segundo</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>captura: nadie recibe los fotogramas</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>captura: %1 no ofrece ningún formato</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>captura: la cámara se desconectó</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>captura: ninguna cámara tiene el identificador «%1»</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>captura: no hay búfer para el fotograma: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>captura: %1 no ofrece ese formato</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>captura: %1 rechazó el formato: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>captura: %1 eligió %2x%3 en lugar de %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>captura: %1 no tiene búferes de flujo: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>captura: %1: búfer de flujo no descrito: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>captura: %1: búfer de flujo no mapeado: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>captura: %1: búfer de flujo no puesto en cola: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>captura: %1 no transmite: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>captura: el flujo no está en marcha</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>captura: falló la espera de un fotograma: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>captura: ningún fotograma de la cámara: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>captura: no se pudo volver a poner en cola un búfer de flujo: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>captura: no se puede abrir %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>archivo de cámara %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>archivo de cámara %1: no hay ningún flujo de vídeo que se pueda decodificar</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>archivo de cámara %1: memoria agotada</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>archivo de cámara %1: el tamaño de imagen %2x%3 no sirve</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>archivo de cámara %1: no se pudo decodificar ninguna imagen</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>archivo de cámara %1: no puede volver a empezar: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>el archivo de cámara %1 cambió desde que se listó</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>archivo de cámara: el flujo no está en marcha</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>archivo de cámara %1: no se puede convertir %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>archivo de cámara %1: no se puede convertir este formato de píxeles</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>archivo de cámara %1: no se pudo convertir un fotograma</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>error desconocido</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>falló la compilación de los shaders: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>kernel no encontrado: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>no se puede crear la canalización %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>no se pueden crear las texturas del resplandor</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>no se pueden crear las texturas de la profundidad de campo</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>el dispositivo no puede alojar las texturas fijas del procesamiento</translation>
+    </message>
 </context>
 </TS>

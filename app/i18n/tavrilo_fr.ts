@@ -3612,5 +3612,265 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>une clé de dictionnaire « %1 » avec un « $ » isolé</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>le modèle prend %1 × %2 × %3 = %4 valeurs, pas %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>le modèle n’a pas pu tourner : %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>le modèle a donné %1 sorties au lieu de %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>la sortie %1 n’est pas un tenseur float contigu</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>modèle %1 : %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n’existe pas</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>pas un modèle ONNX, ou le fichier est tronqué</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>il a %1 entrées ; une seule image est attendue</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>son entrée %1 %2 n’est pas une image float de taille fixe [1, canaux (1 à 4), hauteur, largeur]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>il n’a aucune sortie</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV ne peut pas le charger : %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV ne peut pas le charger</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>la sortie %1 a %2 valeurs, mais le fichier déclare %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>les sorties du détecteur de visages ne sont pas 512 et 384 ancres de scores et de cadres</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>le détecteur de visages n’accepte pas d’image couleur carrée de 128 ou 256 pixels</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>le modèle de l’iris a donné trop peu de valeurs</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>le modèle de maillage du visage est nécessaire</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>les modèles de maillage du visage et de l’iris doivent accepter une image couleur carrée</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>le modèle de maillage du visage n’a donné aucun point ou aucun score de visage</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>le modèle %1 ne se charge pas</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>le réseau de segmentation des personnes n’accepte pas d’image RVB</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>sortie du modèle inattendue</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1 : le modèle de segmentation des personnes prend des images %2 × %3 × %4, pas 256 × 256 × 3</translation>
+    </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>le profil de couleur est illisible</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>le profil de couleur n’est pas RVB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>pas de profil sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>le profil de couleur ne permet pas de convertir en sRGB</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>capture : %1 n’a pas de format %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>capture : %1 ne peut pas filmer dans son format à %2 images par seconde</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>capture : personne ne reçoit les images</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>capture : %1 ne propose aucun format</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>capture : la caméra a été débranchée</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>capture : aucune caméra n’a l’identifiant « %1 »</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>capture : pas de tampon pour l’image : %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>capture : %1 ne propose pas ce format</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>capture : %1 a refusé le format : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>capture : %1 a choisi %2x%3 au lieu de %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>capture : %1 n’a pas de tampons de flux : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>capture : %1 : tampon de flux non décrit : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>capture : %1 : tampon de flux non projeté en mémoire : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>capture : %1 : tampon de flux non mis en file : %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>capture : %1 ne diffuse pas : %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>capture : le flux ne tourne pas</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>capture : l’attente d’une image a échoué : %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>capture : aucune image de la caméra : %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>capture : un tampon de flux n’a pas pu être remis en file : %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>capture : impossible d’ouvrir %1 (%2) : %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>fichier caméra %1 : %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>fichier caméra %1 : aucun flux vidéo décodable</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>fichier caméra %1 : mémoire épuisée</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>fichier caméra %1 : la taille d’image %2x%3 est inutilisable</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>fichier caméra %1 : aucune image n’a pu être décodée</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>fichier caméra %1 : impossible de recommencer : %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>le fichier caméra %1 a changé depuis qu’il a été listé</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>fichier caméra : le flux ne tourne pas</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>fichier caméra %1 : impossible de convertir %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>fichier caméra %1 : impossible de convertir ce format de pixels</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>fichier caméra %1 : une image n’a pas pu être convertie</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>erreur inconnue</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>la compilation des shaders a échoué : %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>noyau introuvable : %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>impossible de créer le pipeline %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>impossible de créer les textures de lueur</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>impossible de créer les textures de profondeur de champ</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>le périphérique ne peut pas contenir les textures fixes du traitement</translation>
+    </message>
 </context>
 </TS>

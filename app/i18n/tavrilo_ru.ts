@@ -471,5 +471,265 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>ключ словаря «%1» с одиночным «$»</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>модель принимает %1 × %2 × %3 = %4 значений, а не %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>модель не запустилась: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>модель дала %1 выходов вместо %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>выход %1 — не сплошной тензор float</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>модель %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>файла нет</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>не модель ONNX, или файл обрезан</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>у неё %1 входов, а нужен один — картинка</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>её вход %1 %2 — не одна картинка float постоянного размера [1, каналы (от 1 до 4), высота, ширина]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>у неё нет выходов</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV не может её загрузить: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV не может её загрузить</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>у выхода %1 %2 значений, а в файле объявлено %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>детектор лиц не принимает квадратную цветную картинку 128 или 256 пикселей</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>модель радужки дала слишком мало значений</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>нужна модель сетки лица</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>модели сетки лица и радужки должны принимать квадратную цветную картинку</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>модель сетки лица не дала точек или оценки лица</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>модель %1 не загружается</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>сеть сегментации человека не принимает RGB-картинку</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>неожиданный выход модели</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: модель сегментации человека принимает картинки %2 × %3 × %4, а не 256 × 256 × 3</translation>
+    </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>цветовой профиль не читается</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>цветовой профиль — не RGB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>нет профиля sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>цветовой профиль не даёт перевода в sRGB</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>захват: у %1 нет формата %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>захват: %1 не может снимать в своём формате %2 кадров в секунду</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>захват: кадрам некуда идти</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>захват: у %1 нет ни одного формата</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>захват: камера отключена</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>захват: нет камеры с идентификатором «%1»</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>захват: нет буфера для кадра: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>захват: у %1 нет такого формата</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>захват: %1 не принимает формат: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>захват: %1 выбрала %2x%3 вместо %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>захват: у %1 нет буферов потока: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>захват: %1: буфер потока не описан: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>захват: %1: буфер потока не отображён в память: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>захват: %1: буфер потока не поставлен в очередь: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>захват: %1 не передаёт кадры: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>захват: поток не запущен</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>захват: ожидание кадра не удалось: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>захват: нет кадра с камеры: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>захват: буфер потока не удалось снова поставить в очередь: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>захват: не удаётся открыть %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>файл камеры %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>файл камеры %1: нет видеопотока, который можно декодировать</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>файл камеры %1: не хватает памяти</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>файл камеры %1: размер кадра %2x%3 не подходит</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>файл камеры %1: не удалось декодировать ни одного кадра</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>файл камеры %1: не удаётся начать заново: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>файл камеры %1 изменился с тех пор, как попал в список</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>файл камеры: поток не запущен</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>файл камеры %1: не удаётся преобразовать %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>файл камеры %1: не удаётся преобразовать этот формат пикселей</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>файл камеры %1: кадр не удалось преобразовать</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>шейдеры не скомпилировались: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>ядро не найдено: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>не удаётся создать конвейер %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>не удаётся создать текстуры свечения</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>не удаётся создать текстуры глубины резкости</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>устройству не хватает места для постоянных текстур обработки</translation>
+    </message>
 </context>
 </TS>

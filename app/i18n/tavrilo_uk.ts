@@ -3612,5 +3612,265 @@
         <source>a dictionary key “%1” with a lone &quot;$&quot;</source>
         <translation>ключ словника «%1» з одиночним «$»</translation>
     </message>
+    <message>
+        <source>the model takes %1 × %2 × %3 = %4 values, not %5</source>
+        <translation>модель приймає %1 × %2 × %3 = %4 значень, а не %5</translation>
+    </message>
+    <message>
+        <source>the model could not run: %1</source>
+        <translation>модель не запустилася: %1</translation>
+    </message>
+    <message>
+        <source>the model gave %1 outputs instead of %2</source>
+        <translation>модель дала %1 виходів замість %2</translation>
+    </message>
+    <message>
+        <source>output %1 is not a continuous float tensor</source>
+        <translation>вихід %1 — не суцільний тензор float</translation>
+    </message>
+    <message>
+        <source>model %1: %2</source>
+        <translation>модель %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>файлу немає</translation>
+    </message>
+    <message>
+        <source>not an ONNX model, or the file is truncated</source>
+        <translation>не модель ONNX, або файл обрізано</translation>
+    </message>
+    <message>
+        <source>it has %1 inputs; one picture is expected</source>
+        <translation>у неї %1 входів, а потрібен один — зображення</translation>
+    </message>
+    <message>
+        <source>its input %1 %2 is not one fixed-size float picture [1, channels (1 to 4), height, width]</source>
+        <translation>її вхід %1 %2 — не одне зображення float сталого розміру [1, канали (від 1 до 4), висота, ширина]</translation>
+    </message>
+    <message>
+        <source>it has no outputs</source>
+        <translation>у неї немає виходів</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it: %1</source>
+        <translation>OpenCV не може її завантажити: %1</translation>
+    </message>
+    <message>
+        <source>OpenCV cannot load it</source>
+        <translation>OpenCV не може її завантажити</translation>
+    </message>
+    <message>
+        <source>output %1 has %2 values, but the file declares %3</source>
+        <translation>вихід %1 має %2 значень, а у файлі оголошено %3</translation>
+    </message>
+    <message>
+        <source>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</source>
+        <translation>виходи детектора облич — не 512 і 384 якорі оцінок і рамок</translation>
+    </message>
+    <message>
+        <source>the face detector does not take a square colour picture of 128 or 256 pixels</source>
+        <translation>детектор облич не приймає квадратне кольорове зображення 128 або 256 пікселів</translation>
+    </message>
+    <message>
+        <source>the iris model gave too few values</source>
+        <translation>модель райдужки дала замало значень</translation>
+    </message>
+    <message>
+        <source>the face-mesh model is needed</source>
+        <translation>потрібна модель сітки обличчя</translation>
+    </message>
+    <message>
+        <source>the face-mesh and iris models must take a square colour picture</source>
+        <translation>моделі сітки обличчя та райдужки мають приймати квадратне кольорове зображення</translation>
+    </message>
+    <message>
+        <source>the face-mesh model gave no points or no face score</source>
+        <translation>модель сітки обличчя не дала точок або оцінки обличчя</translation>
+    </message>
+    <message>
+        <source>the model %1 does not load</source>
+        <translation>модель %1 не завантажується</translation>
+    </message>
+    <message>
+        <source>the person segmentation network does not take an RGB picture</source>
+        <translation>мережа сегментації людини не приймає RGB-зображення</translation>
+    </message>
+    <message>
+        <source>unexpected output</source>
+        <translation>неочікуваний вихід моделі</translation>
+    </message>
+    <message>
+        <source>%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3</source>
+        <translation>%1: модель сегментації людини приймає зображення %2 × %3 × %4, а не 256 × 256 × 3</translation>
+    </message>
+    <message>
+        <source>the colour profile cannot be read</source>
+        <translation>колірний профіль не читається</translation>
+    </message>
+    <message>
+        <source>the colour profile is not an RGB profile</source>
+        <translation>колірний профіль — не RGB</translation>
+    </message>
+    <message>
+        <source>no sRGB profile</source>
+        <translation>немає профілю sRGB</translation>
+    </message>
+    <message>
+        <source>the colour profile gives no conversion to sRGB</source>
+        <translation>колірний профіль не дає перетворення в sRGB</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no format %2</source>
+        <translation>захоплення: у %1 немає формату %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 cannot run its format at %2 frames per second</source>
+        <translation>захоплення: %1 не може знімати у своєму форматі %2 кадрів на секунду</translation>
+    </message>
+    <message>
+        <source>capture: no frame handler is set</source>
+        <translation>захоплення: кадрам нікуди йти</translation>
+    </message>
+    <message>
+        <source>capture: %1 offers no format</source>
+        <translation>захоплення: у %1 немає жодного формату</translation>
+    </message>
+    <message>
+        <source>capture: the camera was disconnected</source>
+        <translation>захоплення: камеру від’єднано</translation>
+    </message>
+    <message>
+        <source>capture: no camera has the id &quot;%1&quot;</source>
+        <translation>захоплення: немає камери з ідентифікатором «%1»</translation>
+    </message>
+    <message>
+        <source>capture: no frame buffer: %1</source>
+        <translation>захоплення: немає буфера для кадру: %1</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not offer that format</source>
+        <translation>захоплення: у %1 немає такого формату</translation>
+    </message>
+    <message>
+        <source>capture: %1 refused the format: %2</source>
+        <translation>захоплення: %1 не приймає формат: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 chose %2x%3 instead of %4x%5</source>
+        <translation>захоплення: %1 вибрала %2x%3 замість %4x%5</translation>
+    </message>
+    <message>
+        <source>capture: %1 has no stream buffers: %2</source>
+        <translation>захоплення: у %1 немає буферів потоку: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not described: %2</source>
+        <translation>захоплення: %1: буфер потоку не описано: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not mapped: %2</source>
+        <translation>захоплення: %1: буфер потоку не відображено в пам’ять: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1: stream buffer not queued: %2</source>
+        <translation>захоплення: %1: буфер потоку не поставлено в чергу: %2</translation>
+    </message>
+    <message>
+        <source>capture: %1 does not stream: %2</source>
+        <translation>захоплення: %1 не передає кадри: %2</translation>
+    </message>
+    <message>
+        <source>capture: the stream is not running</source>
+        <translation>захоплення: потік не запущено</translation>
+    </message>
+    <message>
+        <source>capture: waiting for a frame failed: %1</source>
+        <translation>захоплення: чекання кадру не вдалося: %1</translation>
+    </message>
+    <message>
+        <source>capture: no frame from the camera: %1</source>
+        <translation>захоплення: немає кадру з камери: %1</translation>
+    </message>
+    <message>
+        <source>capture: a stream buffer could not be queued again: %1</source>
+        <translation>захоплення: буфер потоку не вдалося знову поставити в чергу: %1</translation>
+    </message>
+    <message>
+        <source>capture: cannot open %1 (%2): %3</source>
+        <translation>захоплення: не вдається відкрити %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>camera file %1: %2</source>
+        <translation>файл камери %1: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: no video stream that can be decoded</source>
+        <translation>файл камери %1: немає відеопотоку, який можна декодувати</translation>
+    </message>
+    <message>
+        <source>camera file %1: out of memory</source>
+        <translation>файл камери %1: бракує пам’яті</translation>
+    </message>
+    <message>
+        <source>camera file %1: picture size %2x%3 is not usable</source>
+        <translation>файл камери %1: розмір кадру %2x%3 не підходить</translation>
+    </message>
+    <message>
+        <source>camera file %1: no picture could be decoded</source>
+        <translation>файл камери %1: не вдалося декодувати жодного кадру</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot start again: %2</source>
+        <translation>файл камери %1: не вдається почати знову: %2</translation>
+    </message>
+    <message>
+        <source>camera file %1 changed since it was listed</source>
+        <translation>файл камери %1 змінився відтоді, як потрапив до списку</translation>
+    </message>
+    <message>
+        <source>camera file: the stream is not running</source>
+        <translation>файл камери: потік не запущено</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert %2</source>
+        <translation>файл камери %1: не вдається перетворити %2</translation>
+    </message>
+    <message>
+        <source>camera file %1: cannot convert this pixel format</source>
+        <translation>файл камери %1: не вдається перетворити цей формат пікселів</translation>
+    </message>
+    <message>
+        <source>camera file %1: a frame could not be converted</source>
+        <translation>файл камери %1: кадр не вдалося перетворити</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>невідома помилка</translation>
+    </message>
+    <message>
+        <source>shader compilation failed: %1</source>
+        <translation>шейдери не скомпілювалися: %1</translation>
+    </message>
+    <message>
+        <source>kernel not found: %1</source>
+        <translation>ядро не знайдено: %1</translation>
+    </message>
+    <message>
+        <source>cannot create pipeline %1: %2</source>
+        <translation>не вдається створити конвеєр %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the glow textures</source>
+        <translation>не вдається створити текстури світіння</translation>
+    </message>
+    <message>
+        <source>cannot create the depth-of-field textures</source>
+        <translation>не вдається створити текстури глибини різкості</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the engine&apos;s fixed textures</source>
+        <translation>пристрою бракує місця для сталих текстур обробки</translation>
+    </message>
 </context>
 </TS>

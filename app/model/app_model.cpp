@@ -232,7 +232,7 @@ void AppModel::createEngine(EngineDevice device) {
     QLError error;
     engine_ = options_.makeEngine(device, &error);
     if (!engine_) {
-        setErrorMessage(tr("Не удалось запустить обработку: %1").arg(engineText(error.description)));
+        setErrorMessage(tr("Не удалось запустить обработку: %1").arg(messageText(error.description)));
         return;
     }
     engine_->setLutDirectory(library_.lutDirectory().string());
@@ -899,7 +899,7 @@ void AppModel::startSelectedCamera() {
 }
 
 QString AppModel::cameraFailureText(const QLCameraFailure& failure) {
-    const QString reason = engineText(failure.reason);
+    const QString reason = messageText(failure.reason);
     return failure.started ? tr("Камера остановилась: %1").arg(reason)
                            : tr("Камера не запустилась: %1").arg(reason);
 }

@@ -43,7 +43,8 @@ void AppModel::resumeCinemaMode() {
 
 void AppModel::pollCinemaStatus() {
     if (!engine_) return;
-    live_.set(&LiveStatus::depthStatus_, engineText(engine_->depthStatus()), &LiveStatus::depthStatusChanged);
+    live_.set(&LiveStatus::depthStatus_, messageText(engine_->depthStatus()),
+              &LiveStatus::depthStatusChanged);
     live_.set(&LiveStatus::motionStatus_, messageText(engine_->motionStatus()),
               &LiveStatus::motionStatusChanged);
 }

@@ -1,5 +1,6 @@
 // The makeup tab's two live lines: the cost of the face points and the face tracker's state.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 
 namespace tavrilo {
 
@@ -17,7 +18,7 @@ void AppModel::refreshFaceStatus() {
     if (!showFacePoints_) return;
     QString text;
     if (const auto failure = engine_->faceMeshFailure())
-        text = QStringLiteral("MediaPipe: ") + QString::fromStdString(*failure);
+        text = QStringLiteral("MediaPipe: ") + messageText(*failure);
     else if (engine_->facePointsFound())
         text = tr("MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без "
                   "сглаживания %5 px)")

@@ -90,7 +90,7 @@ void AppModel::refreshSkinStatus() {
     // Without a skin segmentation model the person mask is the skin map by design: only a missing
     // person model is a fault worth a warning.
     if (const auto failure = engine_->personSegmentationFailure())
-        text += tr(" · сегментация: ") + engineText(*failure);
+        text += tr(" · сегментация: ") + messageText(*failure);
     else if (engine_->segmenterFailure())
         text += tr(" · карта кожи — по силуэту человека");
     else if (const double ms = engine_->segmenterMilliseconds(); ms > 0)

@@ -44,7 +44,7 @@ constexpr const char* kLogCategory = "engine";
 // The largest LUT file the engine reads: a 65-point table written with six decimals is about 9 MB.
 constexpr std::uintmax_t kMaxLutFileBytes = qlet::lut::kMaxCubeTextBytes;
 
-void setError(QLError* error, std::string text) {
+void setError(QLError* error, text::Message text) {
     if (error != nullptr) *error = makeEngineError(std::move(text));
 }
 
@@ -55,15 +55,18 @@ double steadyNow() {
 // The person-segmentation network among the application's resources. A missing file gives no
 // reason, so perception reports the model as missing; a network of another shape is refused here,
 // since the mask composition assumes the 256 × 256 person map.
-std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(text::Message& error) {
     const std::filesystem::path file = platform::resourcesFolder() / "models" / "selfie.onnx";
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
     std::unique_ptr<qlet::neural::NeuralModel> model = qlet::neural::loadOnnxModel(file, error);
     if (model && (model->inputWidth() != 256 || model->inputHeight() != 256 || model->inputChannels() != 3)) {
-        error = file.string() + ": the person segmentation model takes " +
-                std::to_string(model->inputWidth()) + " × " + std::to_string(model->inputHeight()) + " × " +
-                std::to_string(model->inputChannels()) + " pictures, not 256 × 256 × 3";
+        error = text::Message(
+            QT_TRANSLATE_NOOP(
+                "Message",
+                "%1: the person segmentation model takes %2 × %3 × %4 pictures, not 256 × 256 × 3"),
+            text::path(file), text::number(model->inputWidth()), text::number(model->inputHeight()),
+            text::number(model->inputChannels()));
         return nullptr;
     }
     return model;
@@ -71,24 +74,24 @@ std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error)
 
 // A face detector network of the installed models; null (no faces) when it is missing or does not
 // load.
-std::unique_ptr<qlet::neural::NeuralModel> loadInstalledModel(const char* name, std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadInstalledModel(const char* name, text::Message& error) {
     const std::filesystem::path file = platform::resourcesFolder() / "models" / name;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
     return qlet::neural::loadOnnxModel(file, error);
 }
 
-std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(text::Message& error) {
     return loadInstalledModel("blazeface.onnx", error);
 }
 
 // The detector of faces farther from the camera, and the face mesh that confirms the faces, for
 // perception's.
-std::unique_ptr<qlet::neural::NeuralModel> loadFarFaceDetectorNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadFarFaceDetectorNetwork(text::Message& error) {
     return loadInstalledModel("blazeface-back.onnx", error);
 }
 
-std::unique_ptr<qlet::neural::NeuralModel> loadFaceMeshNetwork(std::string& error) {
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceMeshNetwork(text::Message& error) {
     return loadInstalledModel("facemesh.onnx", error);
 }
 
@@ -151,7 +154,7 @@ QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
     private_->statistics = std::make_shared<qlet::gpu::FrameStatistics>(options_.clock);
 }
 
-bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, std::string& message,
+bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, text::Message& message,
                                    DeviceKit& kit) {
     gpu::KernelSource source;
     source.table = options_.kernels.empty() ? qlet::kernels::kernelTable() : options_.kernels;
@@ -166,7 +169,7 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
     // of a start without kept modules (the driver's own pipelines are made by the device in the
     // background). Each keeps its own message, read below in the order the engine requires the
     // pieces, so the text is the one a creation in turn would leave.
-    std::string passMessages[3];
+    text::Message passMessages[3];
     bool passMade[3] = {false, false, false};
     const auto makeGlow = [&] { return passMade[0] = glow->create(device, library, passMessages[0]); };
     const auto makeDenoise = [&] { return passMade[1] = denoise->create(device, library, passMessages[1]); };
@@ -213,13 +216,14 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
 
 bool QLCameraEngine::initWithError(QLError* error) {
     if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
-    std::string message;
+    text::Message message;
     DeviceKit kit;
     std::string choice = kDeviceCpu;
     if (options_.makeDevice && !options_.processorOnly) {
         std::shared_ptr<gpu::Device> device = options_.makeDevice();
         if (!device) {
-            setError(error, "Нет устройства для обработки кадров");
+            setError(error, text::Message::engine(
+                                QT_TRANSLATE_NOOP("Engine", "Нет устройства для обработки кадров")));
             return false;
         }
         if (!makeDeviceKit(device, message, kit)) {
@@ -426,7 +430,7 @@ double QLCameraEngine::faceLandmarkConfidence() const { return faceFigures().lan
 bool QLCameraEngine::faceMeshFound() const { return faceFigures().meshFound; }
 double QLCameraEngine::faceYawDegrees() const { return faceFigures().yaw * 180.0 / std::numbers::pi; }
 
-std::optional<std::string> QLCameraEngine::faceMeshFailure() const {
+std::optional<text::Message> QLCameraEngine::faceMeshFailure() const {
     const auto tracker = currentFaceTracking();
     return tracker ? tracker->meshFailure() : std::nullopt;
 }
@@ -449,9 +453,7 @@ std::shared_ptr<QLDepth> QLCameraEngine::depth() const {
     return depth_;
 }
 
-// The application translates the depth and motion lines by their templates (app/model/engine_texts.cpp):
-// change both together.
-std::optional<std::string> QLCameraEngine::depthStatus() const {
+std::optional<text::Message> QLCameraEngine::depthStatus() const {
     std::shared_ptr<QLDepth> depth;
     {
         std::lock_guard guard(objectLock_);
@@ -459,18 +461,27 @@ std::optional<std::string> QLCameraEngine::depthStatus() const {
         depth = depth_;
     }
     if (!depth || cinemaSuspended()) return std::nullopt;
-    char text[256];
+    const text::Message preparing =
+        text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Кинорежим готовится…"));
+    // Whole milliseconds and estimates a second, as the line shows them.
+    const auto whole = [](double value) {
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.0f", value);
+        return text::number(std::string(digits));
+    };
     switch (depth->state()) {
     case QLDepth::kIdle:
     case QLDepth::kLoading:
-        return "Кинорежим готовится…";
+        return preparing;
     case QLDepth::kReady:
-        if (!depth->latestDisparity(nullptr)) return "Кинорежим готовится…";
-        std::snprintf(text, sizeof text, "Глубина %.0f мс · %.0f раз в секунду", depth->milliseconds(),
-                      depth->interval() > 0 ? 1.0 / depth->interval() : 0.0);
-        return std::string(text);
+        if (!depth->latestDisparity(nullptr)) return preparing;
+        return text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Глубина %1 мс · %2 раз в секунду"),
+                                     whole(depth->milliseconds()),
+                                     whole(depth->interval() > 0 ? 1.0 / depth->interval() : 0.0));
     case QLDepth::kFailed:
-        return "Глубина недоступна: " + depth->failure().value_or("ошибка");
+        return text::Message::engine(
+            QT_TRANSLATE_NOOP("Engine", "Глубина недоступна: %1"),
+            depth->failure().value_or(text::Message::engine(QT_TRANSLATE_NOOP("Engine", "ошибка"))));
     default:
         return std::nullopt;
     }
@@ -595,7 +606,7 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
     if (startCamera(uniqueID, generation, failure)) return true;
     // Said here, once, for every way a start fails: the capture layers hand their reasons back
     // without logging them.
-    platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + failure.description);
+    platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + failure.description.logText());
     recordCameraFailure(generation, false, failure.description);
     if (error != nullptr) *error = std::move(failure);
     return false;
@@ -604,7 +615,7 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
 bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t generation, QLError& error) {
     auto device = findDevice(*options_.captureSystem, uniqueID);
     if (!device) {
-        setError(&error, "Камера не найдена");
+        setError(&error, text::Message::engine(QT_TRANSLATE_NOOP("Engine", "Камера не найдена")));
         return false;
     }
     platform::CaptureSessionResult opened = options_.captureSystem->openSession(uniqueID);
@@ -630,16 +641,16 @@ bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t gene
         }
     }
     if (choice.found) {
-        std::string formatError;
+        text::Message formatError;
         if (!session->setActiveFormat(choice.index, formatError))
-            platform::log(LogLevel::Warning, kLogCategory, "Camera format: " + formatError);
+            platform::log(LogLevel::Warning, kLogCategory, "Camera format: " + formatError.logText());
     }
     session->setFrameHandler(captureQueue_,
                              [this](const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
                                  if (!externalCamera_.load()) processCameraPixels(buffer, time);
                              });
-    session->setErrorHandler([this, generation, name = device->name](const std::string& message) {
-        platform::log(LogLevel::Warning, kLogCategory, "Camera " + name + " stopped: " + message);
+    session->setErrorHandler([this, generation, name = device->name](const text::Message& message) {
+        platform::log(LogLevel::Warning, kLogCategory, "Camera " + name + " stopped: " + message.logText());
         recordCameraFailure(generation, true, message);
     });
     {
@@ -653,9 +664,9 @@ bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t gene
     // A device that refuses its format or stream is known only here, after the start has returned:
     // the failure waits for the status poll.
     sessionQueue_->async([this, session, generation] {
-        std::string startError;
+        text::Message startError;
         if (!session->startRunning(startError)) {
-            platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + startError);
+            platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + startError.logText());
             recordCameraFailure(generation, false, startError);
             return;
         }
@@ -664,7 +675,8 @@ bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t gene
     return true;
 }
 
-void QLCameraEngine::recordCameraFailure(std::uint64_t generation, bool started, const std::string& reason) {
+void QLCameraEngine::recordCameraFailure(std::uint64_t generation, bool started,
+                                         const text::Message& reason) {
     std::lock_guard guard(objectLock_);
     if (generation != cameraGeneration_) return;
     cameraFailure_ = QLCameraFailure{started, reason};
@@ -698,10 +710,10 @@ void QLCameraEngine::applyFrameRate() {
         rate = chosen;
     else if (int automatic = qlet::pipeline::automaticFrameRate(format); automatic > 0)
         rate = automatic;
-    std::string error;
+    text::Message error;
     const bool wasRunning = session->isRunning();
     if (rate != session->frameRate() && !session->setFrameRate(rate, error)) {
-        platform::log(LogLevel::Warning, kLogCategory, "Frame rate: " + error);
+        platform::log(LogLevel::Warning, kLogCategory, "Frame rate: " + error.logText());
         // A refused rate leaves the stream as it was; a restart at the new rate that failed leaves
         // none.
         if (wasRunning && !session->isRunning()) recordCameraFailure(generation, true, error);

@@ -83,7 +83,7 @@ private:
 // Why the camera asked for last gives no frames.
 struct QLCameraFailure {
     bool started = false; // true: the stream ran and then broke; false: it never started
-    std::string reason;   // the platform's sentence (or the engine's, for an unknown camera)
+    tavrilo::text::Message reason; // the platform's (or the engine's, for an unknown camera)
 
     friend bool operator==(const QLCameraFailure&, const QLCameraFailure&) = default;
 };
@@ -334,7 +334,7 @@ public:
     void setDepthOfFieldEnabled(bool enabled);
     bool depthOfFieldEnabled() const;
     // The cinema panel's depth line, or nothing while depth of field is off or suspended.
-    std::optional<std::string> depthStatus() const;
+    std::optional<tavrilo::text::Message> depthStatus() const;
     // The cinema panel's 24 fps line, or nothing while 24 fps is off or the cinema mode suspended.
     std::optional<tavrilo::text::Message> motionStatus() const;
     // The motion-blur processor, made on the first 24 fps frame; null before.
@@ -347,10 +347,12 @@ public:
     bool faceDetected() const { return perception_->faceDetected(); }
     double perceptionMilliseconds() const { return perception_->milliseconds(); }
     double segmenterMilliseconds() const { return perception_->segmenterMilliseconds(); }
-    std::optional<std::string> segmenterFailure() const { return perception_->segmenterFailure(); }
+    std::optional<tavrilo::text::Message> segmenterFailure() const { return perception_->segmenterFailure(); }
     // Why person segmentation, which the skin map then comes from, is not available; nothing while its
     // network loads or once it has.
-    std::optional<std::string> personSegmentationFailure() const { return perception_->personFailure(); }
+    std::optional<tavrilo::text::Message> personSegmentationFailure() const {
+        return perception_->personFailure();
+    }
     // The depth estimator, made by the first switch-on of depth of field; null before.
     std::shared_ptr<QLDepth> depth() const;
 
@@ -374,7 +376,7 @@ public:
     double faceMeshMilliseconds() const;
     double faceMeshFilteredStep() const;
     double faceMeshRawStep() const;
-    std::optional<std::string> faceMeshFailure() const;
+    std::optional<tavrilo::text::Message> faceMeshFailure() const;
     // The same steps over all the face's points (pixels), the face finder's confidence (0..1), whether
     // the last analysis's face mesh found a face, and the head's turn in degrees (positive: towards
     // the frame's larger x). Zeros and false while no feature keeps a tracker.
@@ -507,10 +509,10 @@ private:
     // The engine's pipelines and pass objects on `device`; false with the creation error.
     // On a GPU device `alongside` runs with the library beside the owners' pipelines.
     struct DeviceKit;
-    bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message,
+    bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, tavrilo::text::Message& message,
                        DeviceKit& kit);
     // The pipelines, passes and fixed textures of `device`; false with the creation error.
-    bool makeDeviceKit(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message,
+    bool makeDeviceKit(const std::shared_ptr<tavrilo::gpu::Device>& device, tavrilo::text::Message& message,
                        DeviceKit& kit);
     // Makes `kit` the one the frames run on; capture queue, or before the first frame.
     void installDeviceKit(DeviceKit&& kit);
@@ -568,7 +570,7 @@ private:
     void applyFrameRate();
     // Keeps the failure of the camera started in `generation`; a late report of a camera stopped or
     // replaced since changes nothing.
-    void recordCameraFailure(std::uint64_t generation, bool started, const std::string& reason);
+    void recordCameraFailure(std::uint64_t generation, bool started, const tavrilo::text::Message& reason);
 
     Options options_;
     // The frames' device and what runs on it: swapped on the capture queue when a graphics card takes

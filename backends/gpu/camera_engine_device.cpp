@@ -125,7 +125,7 @@ std::string QLCameraEngine::deviceChoice() {
     return kDeviceAuto;
 }
 
-bool QLCameraEngine::makeDeviceKit(const std::shared_ptr<gpu::Device>& device, std::string& message,
+bool QLCameraEngine::makeDeviceKit(const std::shared_ptr<gpu::Device>& device, text::Message& message,
                                    DeviceKit& kit) {
     if (!makePipelines(device, message, kit)) return false;
     kit.device = device;
@@ -137,7 +137,8 @@ bool QLCameraEngine::makeDeviceKit(const std::shared_ptr<gpu::Device>& device, s
     kit.neutralField =
         device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba16Float, 1, 1));
     if (!kit.queue || !kit.scopeBuffer || !kit.emptyMask || !kit.emptyLut || !kit.neutralField) {
-        message = "the device cannot hold the engine's fixed textures";
+        message =
+            text::Message(QT_TRANSLATE_NOOP("Message", "the device cannot hold the engine's fixed textures"));
         return false;
     }
     return true;
@@ -219,13 +220,14 @@ void QLCameraEngine::prepareGpuDevice(const std::string& choice, bool validation
     platform::log(LogLevel::Info, kLogCategory,
                   "the processor runs the frames while the kernels for " + device->name() + " are made");
     auto kit = std::make_shared<DeviceKit>();
-    std::string message;
+    text::Message message;
     const bool made = makeDeviceKit(device, message, *kit);
     if (stop.stop_requested()) return endGpuStart(std::string());
-    if (!made) return endGpuStart(message);
-    const bool checked = qlet::gpu::selfTest(device, kit->pipelines[0], message, stop);
+    if (!made) return endGpuStart(message.logText());
+    std::string why;
+    const bool checked = qlet::gpu::selfTest(device, kit->pipelines[0], why, stop);
     if (stop.stop_requested()) return endGpuStart(std::string());
-    if (!checked) return endGpuStart(message);
+    if (!checked) return endGpuStart(why);
     if (options_.deviceStartHooks.beforeHandOver) options_.deviceStartHooks.beforeHandOver(stop);
     captureQueue_->async([this, kit] { adoptGpuDevice(kit); });
 #else

@@ -60,10 +60,10 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
             failed(kPictureFailed);
             return;
         }
-        std::string modelError;
+        tavrilo::text::Message modelError;
         std::unique_ptr<qlet::neural::NeuralModel> detector = loadFaces(modelError);
         if (!modelError.empty())
-            platform::log(platform::LogLevel::Warning, "transfer", "Face detector: " + modelError);
+            platform::log(platform::LogLevel::Warning, "transfer", "Face detector: " + modelError.logText());
         const std::vector<qlet::transfer::FaceRect> faces =
             qlet::transfer::detectFaces(*pictures[0], std::move(detector));
         auto samples = std::make_shared<const std::vector<qlet::analysis::ReferenceSample>>(

@@ -14,7 +14,7 @@ constexpr std::size_t kStatisticsBytes = sizeof(std::uint32_t) * qls::kDenoiseSt
 } // namespace
 
 bool DenoisePasses::create(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
-                           std::string& errorText) {
+                           tavrilo::text::Message& errorText) {
     device_ = device;
     if (!createPipelines(device, library, kDenoisePassesKernels, pipelines_, errorText)) return false;
     for (auto& buffer : statistics_)

@@ -25,7 +25,7 @@ public:
     // Makes the three pipelines and the four statistics buffers; false with errorText set when a
     // kernel is missing.
     bool create(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
-                std::string& errorText);
+                tavrilo::text::Message& errorText);
     // Remakes the result textures when the luma size changes (the history goes with them).
     // chromaWidth and chromaHeight are the camera's chroma plane, which is half the luma rounded up.
     void prepare(int lumaWidth, int lumaHeight, int chromaWidth, int chromaHeight);

@@ -204,9 +204,10 @@ bool selfTest(const std::shared_ptr<Device>& device,
     auto reference = std::async(std::launch::async, [&] {
         std::shared_ptr<Device> cpu = tavrilo::gpu::cpu::Device::create({1, nullptr});
         const tavrilo::gpu::KernelDescriptor scalar[] = {qlet::kernels::referenceGradeKernel()};
+        tavrilo::text::Message unmade; // a reference that cannot be made fails below, whatever the reason
+        auto library = createPipelineLibrary(cpu, {scalar, {}}, unmade);
         std::string error;
-        auto library = createPipelineLibrary(cpu, {scalar, {}}, error);
-        return gradeOn(*cpu, createComputePipeline(cpu, library, "processCameraFrame", error), frame,
+        return gradeOn(*cpu, createComputePipeline(cpu, library, "processCameraFrame", unmade), frame,
                        expected, error);
     });
     const bool graded = gradeOn(*device, processCameraFrame, frame, got, why, stop);

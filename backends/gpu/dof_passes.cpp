@@ -36,7 +36,7 @@ std::shared_ptr<Texture> working(const std::shared_ptr<Device>& device, PixelFor
 } // namespace
 
 bool DofPasses::create(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
-                       std::string& errorText) {
+                       tavrilo::text::Message& errorText) {
     device_ = device;
     if (!createPipelines(device, library, kDofPassesKernels, pipelines_, errorText)) return false;
     auto descriptor = tavrilo::gpu::TextureDescriptor::texture2D(PixelFormat::r8Unorm, 1, 1);
@@ -44,7 +44,8 @@ bool DofPasses::create(const std::shared_ptr<Device>& device, const std::shared_
     noMask_ = device->newTexture(descriptor);
     const std::uint8_t zero = 0;
     if (!noMask_ || !noMask_->replaceRegion(tavrilo::gpu::Region{0, 0, 0, 1, 1, 1}, 0, &zero, 1)) {
-        errorText = "cannot create the depth-of-field textures";
+        errorText =
+            tavrilo::text::Message(QT_TRANSLATE_NOOP("Message", "cannot create the depth-of-field textures"));
         return false;
     }
     return true;

@@ -17,7 +17,7 @@ class DofPasses {
 public:
     // Makes the ten pipelines; false with errorText set when one is missing.
     bool create(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
-                std::string& errorText);
+                tavrilo::text::Message& errorText);
     // Remakes the frame-sized and the disparity-sized textures when their sizes change.
     void prepare(int width, int height, int disparityWidth, int disparityHeight);
     // Encodes every pass into the encoder; the result (full size, RGBA16Float) stays valid until the

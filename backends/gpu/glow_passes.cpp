@@ -15,7 +15,7 @@ constexpr int kInputLutIndex = 13;
 } // namespace
 
 bool GlowPasses::create(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
-                        std::string& errorText) {
+                        tavrilo::text::Message& errorText) {
     device_ = device;
     if (!createPipelines(device, library, kGlowPassesKernels, pipelines_, errorText)) return false;
     auto descriptor = tavrilo::gpu::TextureDescriptor::texture2D(PixelFormat::rgba16Float, 1, 1);
@@ -24,7 +24,7 @@ bool GlowPasses::create(const std::shared_ptr<Device>& device, const std::shared
     if (!neutral_ ||
         !neutral_->replaceRegion(tavrilo::gpu::Region{0, 0, 0, 1, 1, 1}, 0, zeros, sizeof zeros)) {
         neutral_.reset();
-        errorText = "cannot create the glow textures";
+        errorText = tavrilo::text::Message(QT_TRANSLATE_NOOP("Message", "cannot create the glow textures"));
         return false;
     }
     return true;

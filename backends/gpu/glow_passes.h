@@ -61,7 +61,7 @@ public:
 
     // Makes the pipelines and the neutral texture; false with errorText set when a kernel is missing.
     bool create(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
-                std::string& errorText);
+                tavrilo::text::Message& errorText);
     // Makes the thirteen working textures at the quarter size of (width, height) unless the glow
     // source already has it.
     void prepare(int width, int height);

@@ -348,7 +348,7 @@ void QLMotionBlur::prepareWidth(int width, int height) {
 
 void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     const double t0 = now();
-    std::string error;
+    tavrilo::text::Message error;
     if (!lumaPipeline_ || !blurPipeline_) {
         std::shared_ptr<gpu::Library> library =
             library_
@@ -362,7 +362,7 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     if (!lumaPipeline_ || !blurPipeline_) {
         setFailure(error.empty() ? tavrilo::text::nested(tavrilo::text::Message::engine(QT_TRANSLATE_NOOP(
                                        "Engine", "Размытие движения недоступно на этом компьютере")))
-                                 : tavrilo::text::name(error));
+                                 : tavrilo::text::nested(error));
         starting_.store(false);
         return;
     }

@@ -100,7 +100,7 @@ public:
 
     bool ready() const { return ready_.load(); }
     bool starting() const { return starting_.load(); }
-    // Why the blur cannot run: a message of its own, or the graphics layer's detail as it came.
+    // Why the blur cannot run: a message of its own, or why its kernels did not build.
     std::optional<tavrilo::text::Argument> failure() const;
     double startMilliseconds() const { return startMilliseconds_.load(); }
 

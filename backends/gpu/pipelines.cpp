@@ -6,45 +6,50 @@
 
 namespace qlet::gpu {
 
-std::string describe(const tavrilo::gpu::Error* error) {
-    return error != nullptr ? error->description : std::string("unknown error");
+using tavrilo::text::Message;
+
+tavrilo::text::Argument describe(const tavrilo::gpu::Error* error) {
+    if (error != nullptr) return tavrilo::text::name(error->description);
+    return tavrilo::text::nested(Message(QT_TRANSLATE_NOOP("Message", "unknown error")));
 }
 
 std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& device,
-                                               const tavrilo::gpu::KernelSource& source,
-                                               std::string& errorText, double* compileMilliseconds) {
+                                               const tavrilo::gpu::KernelSource& source, Message& errorText,
+                                               double* compileMilliseconds) {
     const auto start = std::chrono::steady_clock::now();
     tavrilo::gpu::Error error;
     std::shared_ptr<Library> library = device ? device->newLibrary(source, &error) : nullptr;
     if (compileMilliseconds != nullptr) *compileMilliseconds = millisecondsSince(start);
     if (!library)
-        errorText =
-            "shader compilation failed: " + describe(device && !error.description.empty() ? &error : nullptr);
+        errorText = Message(QT_TRANSLATE_NOOP("Message", "shader compilation failed: %1"),
+                            describe(device && !error.description.empty() ? &error : nullptr));
     return library;
 }
 
 std::shared_ptr<ComputePipeline> createComputePipeline(const std::shared_ptr<Device>& device,
                                                        const std::shared_ptr<Library>& library,
-                                                       std::string_view kernelName, std::string& errorText) {
+                                                       std::string_view kernelName, Message& errorText) {
     if (!library || !library->hasFunction(kernelName)) {
-        errorText = "kernel not found: " + std::string(kernelName);
+        errorText =
+            Message(QT_TRANSLATE_NOOP("Message", "kernel not found: %1"), tavrilo::text::name(kernelName));
         return nullptr;
     }
     tavrilo::gpu::Error error;
     std::shared_ptr<ComputePipeline> pipeline =
         device ? device->newComputePipelineState(*library, kernelName, &error) : nullptr;
     if (!pipeline) {
-        errorText = "cannot create pipeline " + std::string(kernelName) + ": " +
-                    describe(device && !error.description.empty() ? &error : nullptr);
+        errorText = Message(QT_TRANSLATE_NOOP("Message", "cannot create pipeline %1: %2"),
+                            tavrilo::text::name(kernelName),
+                            describe(device && !error.description.empty() ? &error : nullptr));
     }
     return pipeline;
 }
 
 bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
                      std::span<const std::string_view> kernelNames,
-                     std::span<std::shared_ptr<ComputePipeline>> pipelines, std::string& errorText) {
+                     std::span<std::shared_ptr<ComputePipeline>> pipelines, Message& errorText) {
     if (pipelines.size() != kernelNames.size()) return false;
-    std::vector<std::string> messages(kernelNames.size());
+    std::vector<Message> messages(kernelNames.size());
     if (device && device->kind() != tavrilo::gpu::DeviceKind::cpu) {
         std::vector<std::future<void>> compiles;
         for (std::size_t i = 0; i < kernelNames.size(); ++i)

@@ -7,6 +7,7 @@
 #define QLET_BACKENDS_GPU_PIPELINES_H
 
 #include "platform/gpu/compute.h"
+#include "platform/text/message.h"
 
 #include <array>
 #include <chrono>
@@ -25,22 +26,25 @@ using PixelFormat = tavrilo::gpu::PixelFormat;
 using Texture = tavrilo::gpu::Texture;
 
 // The library of the kernel table (CPU device) or text (GPU device), or nullptr with errorText set to
-// "shader compilation failed: " and the reason (a GPU device: the compiler's first error line;
+// "shader compilation failed: %1" with the reason (a GPU device: the compiler's first error line;
 // "unknown error" when there is none). Warnings are not failures. errorText is written only on
 // failure. compileMilliseconds, when given, receives the wall time of the whole call (steady clock),
 // success or not.
 std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& device,
                                                const tavrilo::gpu::KernelSource& source,
-                                               std::string& errorText, double* compileMilliseconds = nullptr);
+                                               tavrilo::text::Message& errorText,
+                                               double* compileMilliseconds = nullptr);
 
-// The pipeline of one kernel, or nullptr with errorText set to "kernel not found: " + name, or to
-// "cannot create pipeline " + name + ": " + the device's reason. A success leaves errorText alone.
+// The pipeline of one kernel, or nullptr with errorText set to "kernel not found: %1" with the name, or
+// to "cannot create pipeline %1: %2" with the name and the device's reason. A success leaves errorText
+// alone.
 std::shared_ptr<ComputePipeline> createComputePipeline(const std::shared_ptr<Device>& device,
                                                        const std::shared_ptr<Library>& library,
-                                                       std::string_view kernelName, std::string& errorText);
+                                                       std::string_view kernelName,
+                                                       tavrilo::text::Message& errorText);
 
-// The error's description, or "unknown error" without one.
-std::string describe(const tavrilo::gpu::Error* error);
+// The error's description (the graphics layer's own words), or "unknown error" without one.
+tavrilo::text::Argument describe(const tavrilo::gpu::Error* error);
 
 // Steady-clock wall time since `start`, nanoseconds divided by 1,000,000: how a compile is timed.
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -54,7 +58,8 @@ inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
 // compiles the kernels in parallel (the compile is most of its cost) with the same results.
 bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
                      std::span<const std::string_view> kernelNames,
-                     std::span<std::shared_ptr<ComputePipeline>> pipelines, std::string& errorText);
+                     std::span<std::shared_ptr<ComputePipeline>> pipelines,
+                     tavrilo::text::Message& errorText);
 
 // The kernels of each owner, in the order it creates them.
 inline constexpr std::array<std::string_view, 8> kEngineKernels{

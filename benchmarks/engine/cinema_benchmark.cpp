@@ -41,6 +41,12 @@ using tavrilo::bench::processCpuSeconds;
 
 using namespace tavrilo;
 
+// The depth line once a depth map exists: "Глубина %1 мс · %2 раз в секунду".
+bool depthShown(const QLCameraEngine& engine) {
+    const auto status = engine.depthStatus();
+    return status && status->arguments().size() == 2;
+}
+
 std::shared_ptr<gpu::Texture> filled(gpu::Device& device, gpu::PixelFormat format, int w, int h,
                                      const std::vector<std::uint16_t>& halves) {
     auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
@@ -56,11 +62,11 @@ void dofPasses(benchmark::State& state) {
     const int h = int(state.range(1));
     const unsigned threads = unsigned(state.range(2));
     auto device = gpu::cpu::Device::create({threads, nullptr});
-    std::string error;
+    tavrilo::text::Message error;
     auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
     qlet::gpu::DofPasses passes;
     if (!library || !passes.create(device, library, error)) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(error.logText().c_str());
         return;
     }
     // A textured frame; a person (an ellipse) near the camera before a far background.
@@ -221,12 +227,12 @@ void motionKernels(benchmark::State& state) {
     const int h = int(state.range(1));
     const bool pan = state.range(2) != 0;
     auto device = gpu::cpu::Device::create({unsigned(state.range(3)), nullptr});
-    std::string error;
+    tavrilo::text::Message error;
     auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
     auto luma = library ? qlet::gpu::createComputePipeline(device, library, "motionLuma", error) : nullptr;
     auto blur = library ? qlet::gpu::createComputePipeline(device, library, "motionBlur", error) : nullptr;
     if (!luma || !blur) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(error.logText().c_str());
         return;
     }
     std::vector<std::uint16_t> rgba;
@@ -392,7 +398,7 @@ void cinemaLoop(benchmark::State& state) {
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
-        state.SkipWithError(error.description.c_str());
+        state.SkipWithError(error.description.logText().c_str());
         return;
     }
     engine->setCameraSupports24(true);
@@ -429,11 +435,12 @@ void cinemaLoop(benchmark::State& state) {
     while (std::chrono::steady_clock::now() < deadline) {
         run();
         const bool motionReady = engine->motionBlur() && engine->motionBlur()->ready();
-        const bool depthReady = !depthOfField || engine->depthStatus().value_or("").starts_with("Глубина ");
+        const bool depthReady = !depthOfField || depthShown(*engine);
         if (motionReady && depthReady && count > 16) break;
     }
-    if (depthOfField && !engine->depthStatus().value_or("").starts_with("Глубина ")) {
-        state.SkipWithError(("no depth: " + engine->depthStatus().value_or("no status")).c_str());
+    if (depthOfField && !depthShown(*engine)) {
+        const auto status = engine->depthStatus();
+        state.SkipWithError(("no depth: " + (status ? status->logText() : "no status")).c_str());
         return;
     }
     wait.until(allFinished);

@@ -100,7 +100,8 @@ public:
     int inputWidth() const override { return 256; }
     int inputHeight() const override { return 256; }
     int inputChannels() const override { return 3; }
-    bool run(std::span<const float>, std::vector<qlet::neural::Tensor>& outputs, std::string&) override {
+    bool run(std::span<const float>, std::vector<qlet::neural::Tensor>& outputs,
+             tavrilo::text::Message&) override {
         outputs.assign(1, {{1, 256, 256, 1}, std::vector<float>(256 * 256, 1.0f)});
         return true;
     }
@@ -122,7 +123,7 @@ public:
     std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return face_; }
     void reset() override {} // always the same face
     qlet::perception::FrameSize frameSize() const override { return size_; }
-    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+    std::optional<tavrilo::text::Message> meshFailure() const override { return std::nullopt; }
 
 private:
     qlet::perception::TrackedFace face_;
@@ -171,8 +172,8 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     // The frame loop alone: perception's share is measured by the perception benchmark. The standard
     // style's skin stages and skin cleaning run over a person mask and a face, as in the application.
     const bool standard = look == kStandardStyle;
-    options.loadPersonModel = [skinCheck, depthOfField,
-                               standard](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
+    options.loadPersonModel = [skinCheck, depthOfField, standard](
+                                  tavrilo::text::Message&) -> std::unique_ptr<qlet::neural::NeuralModel> {
         if (skinCheck || depthOfField || standard) return std::make_unique<WholeFramePerson>();
         return nullptr;
     };
@@ -181,11 +182,13 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
                                   : std::shared_ptr<qlet::perception::FaceSource>();
     };
     if (features.withoutPerception)
-        options.loadFaceDetector = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+        options.loadFaceDetector = [](tavrilo::text::Message&) {
+            return std::unique_ptr<qlet::neural::NeuralModel>();
+        };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
-        state.SkipWithError(error.description.c_str());
+        state.SkipWithError(error.description.logText().c_str());
         return;
     }
     if (!applyLook(*engine, look)) {
@@ -439,7 +442,9 @@ void reportStartUp() {
         QLCameraEngine::Options options;
         options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
-        options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+        options.loadPersonModel = [](tavrilo::text::Message&) {
+            return std::unique_ptr<qlet::neural::NeuralModel>();
+        };
         options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
         const auto start = std::chrono::steady_clock::now();
         const double startCpu = processCpuSeconds();
@@ -451,7 +456,7 @@ void reportStartUp() {
         auto engine = QLCameraEngine::createWithError(options, &error);
         if (!engine) {
             std::printf("engine start-up, %s kernel cache: no engine: %s\n", which,
-                        error.description.c_str());
+                        error.description.logText().c_str());
             continue;
         }
         const double created = since();

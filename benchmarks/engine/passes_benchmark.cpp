@@ -59,7 +59,7 @@ void pass(benchmark::State& state) {
     auto library = device->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
     qlet::gpu::GlowPasses glow;
     qlet::gpu::DenoisePasses denoise;
-    std::string text;
+    tavrilo::text::Message text;
     if (!library || !glow.create(device, library, text) || !denoise.create(device, library, text)) {
         state.SkipWithError("no kernels");
         return;

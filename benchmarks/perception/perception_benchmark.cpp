@@ -41,11 +41,11 @@ const int kDefaultThreads = cv::getNumThreads();
 void BM_Inference(benchmark::State& state) {
     const std::string name = kModels[static_cast<std::size_t>(state.range(0))];
     const int threads = static_cast<int>(state.range(1));
-    std::string error;
+    tavrilo::text::Message error;
     const auto model = qlet::neural::loadOnnxModel(
         tavrilo::platform::resourcesFolder() / "models" / (name + ".onnx"), error);
     if (!model) {
-        state.SkipWithError(("no model (bash scripts/setup.sh installs them): " + error).c_str());
+        state.SkipWithError(("no model (bash scripts/setup.sh installs them): " + error.logText()).c_str());
         return;
     }
     cv::setNumThreads(threads == 0 ? kDefaultThreads : threads);
@@ -56,7 +56,7 @@ void BM_Inference(benchmark::State& state) {
     std::vector<qlet::neural::Tensor> outputs;
     for (auto _ : state) {
         if (!model->run(input, outputs, error)) {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError(error.logText().c_str());
             break;
         }
         benchmark::DoNotOptimize(outputs.data());
@@ -178,7 +178,7 @@ BENCHMARK(BM_FaceAnalysis)
 
 // The face detector as face tracking makes it: the near and the far detector.
 qlet::face::FaceDetector trackingDetector() {
-    std::string error;
+    tavrilo::text::Message error;
     return qlet::face::FaceDetector(
         qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error),
         qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error));
@@ -200,7 +200,7 @@ bool portraitFace(benchmark::State& state, int width, int height, PortraitFace& 
     }
     out.picture = std::make_unique<qlet::face::FramePicture>(
         *out.frame, qlet::gpu::frameDecoding(*out.frame, false).params);
-    std::string error;
+    tavrilo::text::Message error;
     qlet::face::FaceDetector detector = trackingDetector();
     std::vector<qlet::face::FaceBox> faces;
     if (!detector.detect(*out.picture, faces, error) || faces.empty()) {
@@ -274,10 +274,10 @@ void BM_FaceDetection(benchmark::State& state) {
     const qlet::face::FramePicture picture(*frame, qlet::gpu::frameDecoding(*frame, false).params);
     qlet::face::FaceDetector detector = trackingDetector();
     std::vector<qlet::face::FaceBox> faces;
-    std::string error;
+    tavrilo::text::Message error;
     for (auto _ : state)
         if (!detector.detect(picture, faces, error)) {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError(error.logText().c_str());
             break;
         }
     state.counters["faces"] = double(faces.size());
@@ -374,13 +374,13 @@ void BM_FaceMeshEyes(benchmark::State& state) {
     PortraitFace portrait;
     if (!portraitFace(state, 1920, 1080, portrait)) return;
     const qlet::face::FramePicture& picture = *portrait.picture;
-    std::string error;
+    tavrilo::text::Message error;
     auto iris = [&] { return qlet::neural::loadOnnxModel(modelsFolder() / "iris.onnx", error); };
     auto mesh =
         qlet::face::QLFaceMesh::create(qlet::neural::loadOnnxModel(modelsFolder() / "facemesh.onnx", error),
                                        iris(), error, state.range(0) == 2 ? iris() : nullptr);
     if (!mesh) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(error.logText().c_str());
         return;
     }
     const qlet::face::MeshCrop crop = qlet::face::cropOf(portrait.face);
@@ -416,17 +416,17 @@ void BM_PersonMask(benchmark::State& state) {
     const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
     auto clock = std::make_shared<std::atomic<double>>(0.0);
     QLPerception::Options options;
-    options.loadPersonModel = [](std::string& error) {
+    options.loadPersonModel = [](tavrilo::text::Message& error) {
         return qlet::neural::loadOnnxModel(modelsFolder() / "selfie.onnx", error);
     };
     if (state.range(0) != 0) {
-        options.loadFaceDetector = [](std::string& error) {
+        options.loadFaceDetector = [](tavrilo::text::Message& error) {
             return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error);
         };
-        options.loadFarFaceDetector = [](std::string& error) {
+        options.loadFarFaceDetector = [](tavrilo::text::Message& error) {
             return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error);
         };
-        options.loadFaceMesh = [](std::string& error) {
+        options.loadFaceMesh = [](tavrilo::text::Message& error) {
             return qlet::neural::loadOnnxModel(modelsFolder() / "facemesh.onnx", error);
         };
     }
@@ -463,7 +463,7 @@ public:
     int inputHeight() const override { return model_->inputHeight(); }
     int inputChannels() const override { return model_->inputChannels(); }
     bool run(std::span<const float> input, std::vector<qlet::neural::Tensor>& outputs,
-             std::string& error) override {
+             tavrilo::text::Message& error) override {
         runs_->fetch_add(1);
         return model_->run(input, outputs, error);
     }
@@ -493,7 +493,8 @@ void BM_FrameLoopWithPerception(benchmark::State& state) {
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.thermalState = [] { return 0; };
     options.lowPowerMode = [] { return false; };
-    options.loadPersonModel = [personRuns](std::string& error) -> std::unique_ptr<qlet::neural::NeuralModel> {
+    options.loadPersonModel =
+        [personRuns](tavrilo::text::Message& error) -> std::unique_ptr<qlet::neural::NeuralModel> {
         auto model = qlet::neural::loadOnnxModel(modelsFolder() / "selfie.onnx", error);
         if (!model) return nullptr;
         return std::make_unique<CountingModel>(std::move(model), personRuns);
@@ -507,13 +508,15 @@ void BM_FrameLoopWithPerception(benchmark::State& state) {
         return tracker;
     };
     if (!perceive) {
-        options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+        options.loadPersonModel = [](tavrilo::text::Message&) {
+            return std::unique_ptr<qlet::neural::NeuralModel>();
+        };
         options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
     }
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
-        state.SkipWithError(error.description.c_str());
+        state.SkipWithError(error.description.logText().c_str());
         return;
     }
     for (const auto& [key, value] : std::initializer_list<std::pair<const char*, int>>{
@@ -523,7 +526,7 @@ void BM_FrameLoopWithPerception(benchmark::State& state) {
     engine->setFacePointsEnabled(true);
     const auto cameras = engine->availableCamerasWithContinuity(false);
     if (cameras.empty() || !engine->startCameraWithID(cameras[0].uniqueID(), &error)) {
-        state.SkipWithError(("the file camera does not start: " + error.description).c_str());
+        state.SkipWithError(("the file camera does not start: " + error.description.logText()).c_str());
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -39,17 +39,15 @@ void QLDepth::start() {
 void QLDepth::load() {
     const double start = clock_();
     // The estimator stands on person segmentation: it is ready when the person network is.
-    std::optional<std::string> reason;
+    std::optional<text::Message> reason;
     if (std::shared_ptr<QLPerception> perception = perception_.lock()) {
         perception->waitForIdle();
-        if (!perception->personReady())
-            reason =
-                perception->personFailure().value_or("Модель сегментации человека не найдена в приложении");
+        if (!perception->personReady()) reason = perception->personFailure().value_or(personModelMissing());
     } else {
-        reason = "нет анализа кадра";
+        reason = text::Message::engine(QT_TRANSLATE_NOOP("Engine", "нет анализа кадра"));
     }
     if (reason) {
-        platform::log(LogLevel::Warning, "depth", "Depth unavailable: " + *reason);
+        platform::log(LogLevel::Warning, "depth", "Depth unavailable: " + reason->logText());
         {
             std::lock_guard guard(mutex_);
             failure_ = reason;
@@ -61,7 +59,7 @@ void QLDepth::load() {
     state_.store(kReady);
 }
 
-std::optional<std::string> QLDepth::failure() const {
+std::optional<text::Message> QLDepth::failure() const {
     std::lock_guard guard(mutex_);
     return failure_;
 }

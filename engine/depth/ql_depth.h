@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 
 class QLDepth {
 public:
@@ -41,7 +40,7 @@ public:
     void setInterval(double seconds) { interval_.store(seconds); }
     int state() const { return state_.load(); }
     void setState(int state) { state_.store(state); }
-    std::optional<std::string> failure() const;
+    std::optional<tavrilo::text::Message> failure() const;
     double milliseconds() const { return milliseconds_.load(); }
     double loadMilliseconds() const { return loadMilliseconds_.load(); }
 
@@ -65,7 +64,7 @@ private:
     mutable std::mutex mutex_; // guards what is published
     std::shared_ptr<tavrilo::gpu::Texture> published_;
     qlet::pipeline::FocusTracker::Result focus_;
-    std::optional<std::string> failure_;
+    std::optional<tavrilo::text::Message> failure_;
     std::atomic<double> interval_{0.1};
     std::atomic<int> state_{kIdle};
     std::atomic<double> milliseconds_{0};

@@ -69,14 +69,15 @@ const std::vector<float2>& blazefaceAnchors() {
 }
 
 bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, int inputSize, const MeshCrop& region,
-                     float minScore, std::vector<FaceBox>& faces, std::string& error) {
+                     float minScore, std::vector<FaceBox>& faces, tavrilo::text::Message& error) {
     faces.clear();
     const neural::Tensor* fineScores = findOutput(outputs, kFineAnchors);
     const neural::Tensor* coarseScores = findOutput(outputs, kCoarseAnchors);
     const neural::Tensor* fineBoxes = findOutput(outputs, std::size_t(kFineAnchors) * kBoxValues);
     const neural::Tensor* coarseBoxes = findOutput(outputs, std::size_t(kCoarseAnchors) * kBoxValues);
     if (!fineScores || !coarseScores || !fineBoxes || !coarseBoxes) {
-        error = "the face detector's outputs are not 512 and 384 anchors of scores and boxes";
+        error = tavrilo::text::Message(QT_TRANSLATE_NOOP(
+            "Message", "the face detector's outputs are not 512 and 384 anchors of scores and boxes"));
         return false;
     }
 
@@ -152,7 +153,7 @@ FaceDetector::FaceDetector(std::unique_ptr<neural::NeuralModel> near,
     : near_(std::move(near)), far_(std::move(far)) {}
 
 bool FaceDetector::detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
-                            float minScore, std::vector<FaceBox>& faces, std::string& error) {
+                            float minScore, std::vector<FaceBox>& faces, tavrilo::text::Message& error) {
     const int size = model.inputWidth();
     input_.resize(std::size_t(size) * std::size_t(size) * 3);
     renderRegion(picture, region, size, -1.0f, 1.0f, false, input_);
@@ -168,7 +169,7 @@ bool FaceDetector::refused(const FaceBox& face) const {
 }
 
 bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces,
-                                  std::string& error) {
+                                  tavrilo::text::Message& error) {
     // A refused place costs no close-up look.
     std::erase_if(candidates_, [&](const FaceBox& candidate) { return refused(candidate); });
     const std::size_t looks = std::min(candidates_.size(), std::size_t(kMostCloseUps));
@@ -193,7 +194,7 @@ bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceB
 }
 
 bool FaceDetector::search(const FramePicture& picture, const Confirmation& confirm,
-                          std::optional<FaceBox>& face, std::string& error) {
+                          std::optional<FaceBox>& face, tavrilo::text::Message& error) {
     face.reset();
     const Reach reach = searchesWithoutFace_ % kFarLookEvery == 0 ? Reach::farToo : Reach::nearOnly;
     if (!detect(picture, found_, error, reach)) return false;
@@ -221,12 +222,13 @@ bool FaceDetector::search(const FramePicture& picture, const Confirmation& confi
     return true;
 }
 
-bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
-                          Reach reach) {
+bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces,
+                          tavrilo::text::Message& error, Reach reach) {
     faces.clear();
     origins_.clear();
     if (!takesSquarePictures(*near_) || (far_ && !takesSquarePictures(*far_))) {
-        error = "the face detector does not take a square colour picture of 128 or 256 pixels";
+        error = tavrilo::text::Message(QT_TRANSLATE_NOOP(
+            "Message", "the face detector does not take a square colour picture of 128 or 256 pixels"));
         return false;
     }
     // The whole frame, letterboxed: the square around it keeps faces undistorted.

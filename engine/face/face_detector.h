@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace qlet::face {
@@ -39,7 +38,7 @@ const std::vector<qls::float2>& blazefaceAnchors();
 // square of the frame the input showed. False, with the reason, when the outputs do not have the
 // detector's sizes.
 bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, int inputSize, const MeshCrop& region,
-                     float minScore, std::vector<FaceBox>& faces, std::string& error);
+                     float minScore, std::vector<FaceBox>& faces, tavrilo::text::Message& error);
 
 // The face with the largest box; the earlier one on equal areas.
 std::optional<FaceBox> largestFace(const std::vector<FaceBox>& faces);
@@ -71,7 +70,7 @@ public:
     // The faces in the whole frame, the strongest first: those near the camera, or else (with the far
     // model, and `reach` farToo) those farther away; none where a refused face is remembered (search).
     // False, with the reason, when a model does not run.
-    bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
+    bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, tavrilo::text::Message& error,
                 Reach reach = Reach::farToo);
 
     // Whether a face the detector found is one: the face mesh's word on its crop. Patterns no face mesh
@@ -84,17 +83,18 @@ public:
     // kRefusedSearches searches: a face found where it stood, at about its size, is neither looked at
     // close up nor given, so a pattern that fools the detectors costs a full look only now and then.
     bool search(const FramePicture& picture, const Confirmation& confirm, std::optional<FaceBox>& face,
-                std::string& error);
+                tavrilo::text::Message& error);
     static constexpr int kFarLookEvery = 3;
     static constexpr int kRefusedSearches = 15;
 
 private:
     // Adds to `faces` those of the strongest candidates the near model confirms close up, and to
     // `origins_` the candidate each came from.
-    bool confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
+    bool confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces,
+                        tavrilo::text::Message& error);
     // The faces `model` finds in the square `region` of the frame.
     bool detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
-                  float minScore, std::vector<FaceBox>& faces, std::string& error);
+                  float minScore, std::vector<FaceBox>& faces, tavrilo::text::Message& error);
 
     // A place where a face was refused, and for how many more searches it is remembered.
     struct Refused {

@@ -48,7 +48,9 @@ perception::FrameSize FaceTrackingSource::frameSize() const {
     return {tracking_.frameWidth(), tracking_.frameHeight()};
 }
 
-std::optional<std::string> FaceTrackingSource::meshFailure() const { return tracking_.meshFailure(); }
+std::optional<tavrilo::text::Message> FaceTrackingSource::meshFailure() const {
+    return tracking_.meshFailure();
+}
 
 perception::FaceFigures FaceTrackingSource::figures() const {
     perception::FaceFigures figures;

@@ -19,7 +19,7 @@ public:
     std::optional<perception::TrackedFace> pointsAtTime(double time) const override;
     void reset() override;
     perception::FrameSize frameSize() const override;
-    std::optional<std::string> meshFailure() const override;
+    std::optional<tavrilo::text::Message> meshFailure() const override;
     perception::FaceFigures figures() const override;
     void setIrisesWanted(bool wanted) override;
 

@@ -10,6 +10,7 @@ namespace qlet::face {
 
 using qls::float2;
 using tavrilo::platform::LogLevel;
+using tavrilo::text::Message;
 
 namespace {
 
@@ -37,14 +38,14 @@ const neural::Tensor* scoreOutput(const std::vector<neural::Tensor>& outputs) {
 
 // The five iris points of one eye, in frame pixels.
 bool runIris(QLFaceMesh::Iris& iris, const FramePicture& picture, const MeshCrop& eye, bool mirror,
-             float2* irisPoints, std::string& error) {
+             float2* irisPoints, Message& error) {
     const int size = iris.model->inputWidth();
     renderRegion(picture, eye, size, 0.0f, 1.0f, mirror, iris.input);
     if (!iris.model->run(iris.input, iris.outputs, error)) return false;
     const neural::Tensor* values = largestOutput(iris.outputs);
     const std::size_t first = std::size_t(kIrisContourPoints) * 3;
     if (!values || values->values.size() < first + std::size_t(kIrisPoints) * 3) {
-        error = "the iris model gave too few values";
+        error = Message(QT_TRANSLATE_NOOP("Message", "the iris model gave too few values"));
         return false;
     }
     for (int i = 0; i < kIrisPoints; ++i) {
@@ -54,8 +55,8 @@ bool runIris(QLFaceMesh::Iris& iris, const FramePicture& picture, const MeshCrop
     return true;
 }
 
-void logFailure(const std::string& error) {
-    tavrilo::platform::log(LogLevel::Error, "face", "Face mesh failed: " + error);
+void logFailure(const Message& error) {
+    tavrilo::platform::log(LogLevel::Error, "face", "Face mesh failed: " + error.logText());
 }
 
 } // namespace
@@ -67,16 +68,17 @@ MeshCrop eyeCrop(float2 outerCorner, float2 innerCorner, float angle) {
 }
 
 std::unique_ptr<QLFaceMesh> QLFaceMesh::create(std::unique_ptr<neural::NeuralModel> mesh,
-                                               std::unique_ptr<neural::NeuralModel> iris, std::string& error,
+                                               std::unique_ptr<neural::NeuralModel> iris, Message& error,
                                                std::unique_ptr<neural::NeuralModel> otherIris) {
     if (!mesh) {
-        error = "the face-mesh model is needed";
+        error = Message(QT_TRANSLATE_NOOP("Message", "the face-mesh model is needed"));
         return nullptr;
     }
     if (!takesSquareColour(*mesh) || (iris && !takesSquareColour(*iris)) ||
         (otherIris &&
          (!iris || !takesSquareColour(*otherIris) || otherIris->inputWidth() != iris->inputWidth()))) {
-        error = "the face-mesh and iris models must take a square colour picture";
+        error = Message(
+            QT_TRANSLATE_NOOP("Message", "the face-mesh and iris models must take a square colour picture"));
         return nullptr;
     }
     return std::unique_ptr<QLFaceMesh>(
@@ -108,7 +110,7 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
     const auto start = std::chrono::steady_clock::now();
     const int size = mesh_->inputWidth();
     renderRegion(picture, crop, size, 0.0f, 1.0f, false, meshInput_);
-    std::string error;
+    Message error;
     if (!mesh_->run(meshInput_, outputs_, error)) {
         logFailure(error);
         return false;
@@ -116,7 +118,8 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
     const neural::Tensor* landmarks = largestOutput(outputs_);
     const neural::Tensor* face = scoreOutput(outputs_);
     if (!landmarks || !face || landmarks->values.size() < std::size_t(kFacePoints) * 3) {
-        logFailure("the face-mesh model gave no points or no face score");
+        logFailure(
+            Message(QT_TRANSLATE_NOOP("Message", "the face-mesh model gave no points or no face score")));
         return false;
     }
     const float faceScore = face->values[0];
@@ -140,7 +143,7 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
         // The left eye on the other model's thread meanwhile; waited for before anything returns.
         std::binary_semaphore leftDone(0);
         bool leftRan = false;
-        std::string leftError;
+        Message leftError;
         otherEye_->async([&] {
             leftRan = runIris(otherIris_, picture, leftEye, true, leftIris, leftError);
             leftDone.release();

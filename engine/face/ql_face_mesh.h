@@ -11,7 +11,6 @@
 #include "platform/dispatch/serial_queue.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace qlet::face {
@@ -24,7 +23,8 @@ public:
     // the same input size) runs the person's left eye beside the right one, so the two eyes take the
     // time of one.
     static std::unique_ptr<QLFaceMesh> create(std::unique_ptr<neural::NeuralModel> mesh,
-                                              std::unique_ptr<neural::NeuralModel> iris, std::string& error,
+                                              std::unique_ptr<neural::NeuralModel> iris,
+                                              tavrilo::text::Message& error,
                                               std::unique_ptr<neural::NeuralModel> otherIris = nullptr);
     ~QLFaceMesh();
 

@@ -12,6 +12,7 @@
 namespace qlet::face {
 
 using namespace tavrilo::platform;
+using tavrilo::text::Message;
 
 namespace {
 
@@ -24,6 +25,10 @@ double secondsNow() {
 double millisecondsSince(double start) { return (secondsNow() - start) * 1000.0; }
 
 } // namespace
+
+Message meshModelMissing() {
+    return Message::engine(QT_TRANSLATE_NOOP("Engine", "Модель точек лица не найдена в приложении"));
+}
 
 QLFaceTracking::QLFaceTracking(Options options)
     : queue_(std::make_unique<SerialQueue>("Quillet.facepoints")) {
@@ -48,27 +53,29 @@ void QLFaceTracking::loadModels(const Options& options) {
     const std::filesystem::path files[kModelCount] = {
         folder / "blazeface.onnx", folder / "blazeface-back.onnx", folder / "facemesh.onnx",
         folder / "iris.onnx", folder / "iris.onnx"};
-    std::string failure;
+    Message failure;
     std::unique_ptr<neural::NeuralModel> models[kModelCount];
     for (int i = 0; i < kModelCount && failure.empty(); ++i) {
         std::error_code ignored;
         const bool present = options.loadModel && std::filesystem::is_regular_file(files[i], ignored);
-        std::string error;
+        Message error;
         if (present) models[i] = options.loadModel(files[i], error);
         if (models[i]) continue;
-        if (present && error.empty()) error = "the model " + files[i].filename().string() + " does not load";
+        if (present && error.empty())
+            error = Message(QT_TRANSLATE_NOOP("Message", "the model %1 does not load"),
+                            tavrilo::text::name(files[i].filename().string()));
         if (i == kFarDetector) {
             // Faces near the camera are still found.
             log(LogLevel::Warning, "face",
                 "Face points: no far face detector (" +
-                    (present ? error : files[i].string() + " is missing") +
+                    (present ? error.logText() : files[i].string() + " is missing") +
                     "): faces far from the camera will not be found");
             continue;
         }
-        failure = present ? error : kMeshModelMissing;
+        failure = present ? error : meshModelMissing();
     }
     if (failure.empty()) {
-        std::string error;
+        Message error;
         mesh_ = QLFaceMesh::create(std::move(models[kMesh]), std::move(models[kIris]), error,
                                    std::move(models[kSecondIris]));
         if (mesh_) {
@@ -79,13 +86,13 @@ void QLFaceTracking::loadModels(const Options& options) {
         }
     }
     if (!failure.empty()) {
-        log(LogLevel::Warning, "face", "Face points: " + failure);
+        log(LogLevel::Warning, "face", "Face points: " + failure.logText());
         std::lock_guard guard(failureMutex_);
         meshFailure_ = failure;
     }
 }
 
-std::optional<std::string> QLFaceTracking::meshFailure() const {
+std::optional<Message> QLFaceTracking::meshFailure() const {
     std::lock_guard guard(failureMutex_);
     return meshFailure_;
 }
@@ -134,7 +141,7 @@ std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, dou
                score >= QLFaceMesh::kMinFaceScore;
     };
     std::optional<FaceBox> face;
-    std::string ignored; // a detector that fails finds no face
+    Message ignored; // a detector that fails finds no face
     if (!detector_->search(picture, meshConfirms, face, ignored)) face.reset();
     lastVisionTime_ = time;
     landmarkConfidence_.store(face ? double(face->score) : 0.0);
@@ -225,7 +232,7 @@ void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFramePa
         const double checkStart = secondsNow();
         // Faces near the camera only: one larger than the tracked face would be among them, and the
         // check then costs what it does for a face near the camera, whatever the tracked face's size.
-        std::string ignored; // a detector that fails finds no face
+        Message ignored; // a detector that fails finds no face
         if (!detector_->detect(picture, faces_, ignored, FaceDetector::Reach::nearOnly)) faces_.clear();
         const std::optional<FaceBox> box = largestFace(faces_);
         lastVisionTime_ = time;

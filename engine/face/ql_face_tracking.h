@@ -50,9 +50,10 @@ namespace qlet::face {
 
 // Loads one model file; null with the reason in `error` when it cannot.
 using ModelLoader = std::function<std::unique_ptr<neural::NeuralModel>(const std::filesystem::path& file,
-                                                                       std::string& error)>;
+                                                                       tavrilo::text::Message& error)>;
 
-inline constexpr const char* kMeshModelMissing = "Модель точек лица не найдена в приложении";
+// Why no face points come when the face-mesh model is not among the application's files.
+tavrilo::text::Message meshModelMissing();
 
 class QLFaceTracking {
 public:
@@ -99,7 +100,7 @@ public:
     double meshMilliseconds() const { return meshMilliseconds_.load(); }
     bool meshFound() const { return meshFound_.load(); }
     // Why the face models are not available; none while they load or once they have.
-    std::optional<std::string> meshFailure() const;
+    std::optional<tavrilo::text::Message> meshFailure() const;
 
 private:
     void loadModels(const Options& options);
@@ -125,7 +126,7 @@ private:
     FaceSignature signature_;
 
     mutable std::mutex failureMutex_;
-    std::optional<std::string> meshFailure_;
+    std::optional<tavrilo::text::Message> meshFailure_;
 
     std::atomic<bool> busy_{false};
     std::atomic<bool> irisesWanted_{true};

@@ -2,8 +2,9 @@
 // its models; a model is never shared between threads.
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <span>
-#include <string>
 #include <vector>
 
 namespace qlet::neural {
@@ -26,7 +27,8 @@ public:
 
     // Runs the model on `input` (inputHeight() × inputWidth() × inputChannels() values). The outputs
     // come in the graph's output order. False, with the reason in `error`, when it cannot run.
-    virtual bool run(std::span<const float> input, std::vector<Tensor>& outputs, std::string& error) = 0;
+    virtual bool run(std::span<const float> input, std::vector<Tensor>& outputs,
+                     tavrilo::text::Message& error) = 0;
 };
 
 } // namespace qlet::neural

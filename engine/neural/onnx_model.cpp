@@ -14,6 +14,10 @@
 #include <utility>
 
 namespace qlet::neural {
+
+namespace text = tavrilo::text;
+using text::Message;
+
 namespace {
 
 // OpenCV does not tell a network's input shape or its outputs in the file's order, so the few fields
@@ -236,12 +240,13 @@ public:
     int inputHeight() const override { return height_; }
     int inputChannels() const override { return channels_; }
 
-    bool run(std::span<const float> input, std::vector<Tensor>& outputs, std::string& error) override {
+    bool run(std::span<const float> input, std::vector<Tensor>& outputs, Message& error) override {
         const std::size_t expected = static_cast<std::size_t>(width_) * height_ * channels_;
         if (input.size() != expected) {
-            error = "the model takes " + std::to_string(height_) + " × " + std::to_string(width_) + " × " +
-                    std::to_string(channels_) + " = " + std::to_string(expected) + " values, not " +
-                    std::to_string(input.size());
+            error = Message(QT_TRANSLATE_NOOP("Message", "the model takes %1 × %2 × %3 = %4 values, not %5"),
+                            text::number(height_), text::number(width_), text::number(channels_),
+                            text::number(static_cast<long long>(expected)),
+                            text::number(static_cast<long long>(input.size())));
             return false;
         }
         // H × W × C in, planes of C × H × W for the network.
@@ -254,19 +259,22 @@ public:
             net_.setInput(blob_);
             net_.forward(results_, outputNames_);
         } catch (const cv::Exception& e) {
-            error = std::string("the model could not run: ") + e.what();
+            error =
+                Message(QT_TRANSLATE_NOOP("Message", "the model could not run: %1"), text::name(e.what()));
             return false;
         }
         if (results_.size() != outputNames_.size()) {
-            error = "the model gave " + std::to_string(results_.size()) + " outputs instead of " +
-                    std::to_string(outputNames_.size());
+            error = Message(QT_TRANSLATE_NOOP("Message", "the model gave %1 outputs instead of %2"),
+                            text::number(static_cast<long long>(results_.size())),
+                            text::number(static_cast<long long>(outputNames_.size())));
             return false;
         }
         outputs.resize(results_.size());
         for (std::size_t i = 0; i < results_.size(); ++i) {
             const cv::Mat& result = results_[i];
             if (result.type() != CV_32F || !result.isContinuous()) {
-                error = "output " + outputNames_[i] + " is not a continuous float tensor";
+                error = Message(QT_TRANSLATE_NOOP("Message", "output %1 is not a continuous float tensor"),
+                                text::name(outputNames_[i]));
                 return false;
             }
             Tensor& out = outputs[i];
@@ -302,35 +310,33 @@ private:
 
 } // namespace
 
-std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, std::string& error) {
-    const std::string where = "model " + file.string() + ": ";
+std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, Message& error) {
+    // Every reason names the file first.
+    const auto fail = [&file, &error](Message reason) {
+        error = Message(QT_TRANSLATE_NOOP("Message", "model %1: %2"), text::path(file), std::move(reason));
+        return nullptr;
+    };
     const tavrilo::platform::ReadResult read = tavrilo::platform::readFile(file);
-    if (!read.ok) {
-        error = read.missing ? where + "the file does not exist" : where + read.error.logText();
-        return nullptr;
-    }
+    if (!read.ok)
+        return fail(read.missing ? Message(QT_TRANSLATE_NOOP("Message", "the file does not exist"))
+                                 : read.error);
     GraphInfo graph;
-    if (read.bytes.empty() || !readGraphInfo(read.bytes, graph)) {
-        error = where + "not an ONNX model, or the file is truncated";
-        return nullptr;
-    }
-    if (graph.inputs.size() != 1) {
-        error = where + "it has " + std::to_string(graph.inputs.size()) + " inputs; one picture is expected";
-        return nullptr;
-    }
+    if (read.bytes.empty() || !readGraphInfo(read.bytes, graph))
+        return fail(Message(QT_TRANSLATE_NOOP("Message", "not an ONNX model, or the file is truncated")));
+    if (graph.inputs.size() != 1)
+        return fail(Message(QT_TRANSLATE_NOOP("Message", "it has %1 inputs; one picture is expected"),
+                            text::number(static_cast<long long>(graph.inputs.size()))));
     const ValueInfo& input = graph.inputs.front();
     const std::vector<int64_t>& d = input.dims;
     constexpr int64_t maxSide = 4096;
     if (input.elementType != 1 || d.size() != 4 || d[0] != 1 || d[1] < 1 || d[1] > 4 || d[2] < 1 ||
         d[2] > maxSide || d[3] < 1 || d[3] > maxSide) {
-        error = where + "its input " + input.name + " " + shapeText(d) +
-                " is not one fixed-size float picture [1, channels (1 to 4), height, width]";
-        return nullptr;
+        return fail(
+            Message(QT_TRANSLATE_NOOP("Message", "its input %1 %2 is not one fixed-size float picture "
+                                                 "[1, channels (1 to 4), height, width]"),
+                    text::name(input.name), text::name(shapeText(d))));
     }
-    if (graph.outputs.empty()) {
-        error = where + "it has no outputs";
-        return nullptr;
-    }
+    if (graph.outputs.empty()) return fail(Message(QT_TRANSLATE_NOOP("Message", "it has no outputs")));
     std::vector<std::string> outputNames;
     std::vector<std::vector<int64_t>> outputShapes;
     for (const ValueInfo& output : graph.outputs) {
@@ -350,13 +356,9 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
     try {
         net = cv::dnn::readNetFromONNX(read.bytes.data(), read.bytes.size());
     } catch (const cv::Exception& e) {
-        error = where + "OpenCV cannot load it: " + e.what();
-        return nullptr;
+        return fail(Message(QT_TRANSLATE_NOOP("Message", "OpenCV cannot load it: %1"), text::name(e.what())));
     }
-    if (net.empty()) {
-        error = where + "OpenCV cannot load it";
-        return nullptr;
-    }
+    if (net.empty()) return fail(Message(QT_TRANSLATE_NOOP("Message", "OpenCV cannot load it")));
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
 
@@ -366,12 +368,9 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
     // One run on a blank picture: shape errors inside the network show here, and the first frame
     // does not pay for OpenCV's set-up.
     std::vector<Tensor> outputs;
-    std::string runError;
+    Message runError;
     const std::vector<float> blank(static_cast<std::size_t>(d[1] * d[2] * d[3]), 0.0f);
-    if (!model->run(blank, outputs, runError)) {
-        error = where + runError;
-        return nullptr;
-    }
+    if (!model->run(blank, outputs, runError)) return fail(std::move(runError));
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const std::vector<int64_t>& declared = graph.outputs[i].dims;
         const bool known = !declared.empty() &&
@@ -380,12 +379,12 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
         int64_t total = 1;
         for (int64_t v : declared)
             total *= v;
-        if (total != static_cast<int64_t>(outputs[i].values.size())) {
-            error = where + "output " + graph.outputs[i].name + " has " +
-                    std::to_string(outputs[i].values.size()) + " values, but the file declares " +
-                    shapeText(declared);
-            return nullptr;
-        }
+        if (total != static_cast<int64_t>(outputs[i].values.size()))
+            return fail(
+                Message(QT_TRANSLATE_NOOP("Message", "output %1 has %2 values, but the file declares %3"),
+                        text::name(graph.outputs[i].name),
+                        text::number(static_cast<long long>(outputs[i].values.size())),
+                        text::name(shapeText(declared))));
     }
     return model;
 }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <string>
 
 namespace qlet::neural {
 
@@ -15,6 +14,6 @@ namespace qlet::neural {
 // frame. Returns nullptr with the reason in `error` when the file is missing, unreadable, truncated,
 // not an ONNX model, or has no picture-shaped input. Each model object owns its own network: use one
 // per thread. The first load sets OpenCV's process-wide thread pool to half the CPU cores.
-std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, std::string& error);
+std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, tavrilo::text::Message& error);
 
 } // namespace qlet::neural

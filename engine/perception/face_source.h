@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/face/makeup_trust.h"
+#include "platform/text/message.h"
 #include "platform/video/pixel_buffer.h"
 #include "qls_compat.h"
 #include "qls_frame.h"
@@ -86,7 +87,7 @@ public:
     // Size of the last analysed frame; zeros before the first.
     virtual FrameSize frameSize() const = 0;
     // Why the face-mesh model is not available, or nothing.
-    virtual std::optional<std::string> meshFailure() const = 0;
+    virtual std::optional<tavrilo::text::Message> meshFailure() const = 0;
     // A source that measures nothing reports zeros.
     virtual FaceFigures figures() const { return {}; }
     // Whether anything shows the pupils and irises; a source may skip finding them while nothing does.

@@ -10,6 +10,7 @@
 
 using namespace tavrilo;
 using tavrilo::platform::LogLevel;
+using tavrilo::text::Message;
 
 namespace {
 
@@ -68,6 +69,11 @@ std::optional<qlet::pipeline::FaceBox> faceBoxOf(const qlet::perception::Tracked
 
 } // namespace
 
+Message personModelMissing() {
+    return Message::engine(
+        QT_TRANSLATE_NOOP("Engine", "Модель сегментации человека не найдена в приложении"));
+}
+
 qlet::skin::CameraPlanes cameraPlanesOf(const platform::PixelBuffer& buffer) {
     qlet::skin::CameraPlanes planes;
     planes.luma = buffer.planeData(0);
@@ -93,7 +99,8 @@ QLPerception::QLPerception(std::shared_ptr<gpu::Device> device, Options options)
     : device_(std::move(device)), options_(std::move(options)) {
     if (!options_.clock) options_.clock = steadyNow;
     // There is no skin segmentation model: the person mask stands in for the skin map.
-    segmenterFailure_ = "Модель сегментации не найдена в приложении";
+    segmenterFailure_ =
+        Message::engine(QT_TRANSLATE_NOOP("Engine", "Модель сегментации не найдена в приложении"));
     if (options_.log) {
         // A log that cannot be opened is simply not written.
         maskLog_ = platform::openLogFile(
@@ -117,17 +124,18 @@ void QLPerception::waitForIdle() {
 }
 
 void QLPerception::loadPersonModel() {
-    std::string error;
+    Message error;
     std::unique_ptr<qlet::neural::NeuralModel> model;
     if (options_.loadPersonModel) model = options_.loadPersonModel(error);
     if (model && (model->inputWidth() < 1 || model->inputHeight() < 1 || model->inputChannels() != 3)) {
-        error = "the person segmentation network does not take an RGB picture";
+        error = Message(
+            QT_TRANSLATE_NOOP("Message", "the person segmentation network does not take an RGB picture"));
         model.reset();
     }
     if (!model) {
-        const std::string reason =
-            error.empty() ? "Модель сегментации человека не найдена в приложении" : error;
-        platform::log(LogLevel::Warning, kLogCategory, "Person segmentation unavailable: " + reason);
+        const Message reason = error.empty() ? personModelMissing() : error;
+        platform::log(LogLevel::Warning, kLogCategory,
+                      "Person segmentation unavailable: " + reason.logText());
         std::lock_guard guard(mutex_);
         personFailure_ = reason;
         return;
@@ -136,12 +144,12 @@ void QLPerception::loadPersonModel() {
     personReady_.store(true);
 }
 
-std::optional<std::string> QLPerception::segmenterFailure() const {
+std::optional<Message> QLPerception::segmenterFailure() const {
     std::lock_guard guard(mutex_);
     return segmenterFailure_;
 }
 
-std::optional<std::string> QLPerception::personFailure() const {
+std::optional<Message> QLPerception::personFailure() const {
     std::lock_guard guard(mutex_);
     return personFailure_;
 }
@@ -199,9 +207,9 @@ void QLPerception::analyze(const Analysis& a) {
     } else if (personReady_.load()) {
         std::vector<std::uint8_t> mask;
         int width = 0, height = 0;
-        std::string error;
+        Message error;
         if (!segmentPerson(buffer, a.params, mask, width, height, error)) {
-            platform::log(LogLevel::Warning, kLogCategory, "Person segmentation failed: " + error);
+            platform::log(LogLevel::Warning, kLogCategory, "Person segmentation failed: " + error.logText());
             return;
         }
         updateFigure(std::move(mask), width, height);
@@ -256,19 +264,20 @@ void QLPerception::loadFaceDetector() {
     detectorTried_ = true;
     const auto load = [](const ModelLoader& loader, const char* what) {
         std::unique_ptr<qlet::neural::NeuralModel> model;
-        std::string error;
+        Message error;
         if (loader) model = loader(error);
         if (!model && !error.empty())
-            platform::log(LogLevel::Warning, kLogCategory, std::string(what) + " unavailable: " + error);
+            platform::log(LogLevel::Warning, kLogCategory,
+                          std::string(what) + " unavailable: " + error.logText());
         return model;
     };
     std::unique_ptr<qlet::neural::NeuralModel> near = load(options_.loadFaceDetector, "Face detector");
     if (!near) return;
-    std::string error;
+    Message error;
     faceMesh_ = qlet::face::QLFaceMesh::create(load(options_.loadFaceMesh, "Face mesh"), nullptr, error);
     if (!faceMesh_) {
         platform::log(LogLevel::Warning, kLogCategory,
-                      "Without the face mesh no face the detector finds counts: " + error);
+                      "Without the face mesh no face the detector finds counts: " + error.logText());
         return;
     }
     detector_ = std::make_unique<qlet::face::FaceDetector>(
@@ -287,17 +296,16 @@ std::optional<qlet::face::FaceBox> QLPerception::detectFace(const platform::Pixe
                score >= qlet::face::QLFaceMesh::kMinFaceScore;
     };
     std::optional<qlet::face::FaceBox> face;
-    std::string error;
+    Message error;
     if (!detector_->search(picture, meshConfirms, face, error)) {
-        platform::log(LogLevel::Warning, kLogCategory, "Face detection failed: " + error);
+        platform::log(LogLevel::Warning, kLogCategory, "Face detection failed: " + error.logText());
         return std::nullopt;
     }
     return face;
 }
 
 bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
-                                 std::vector<std::uint8_t>& mask, int& width, int& height,
-                                 std::string& error) {
+                                 std::vector<std::uint8_t>& mask, int& width, int& height, Message& error) {
     qlet::neural::NeuralModel& model = *personModel_;
     width = model.inputWidth();
     height = model.inputHeight();
@@ -337,7 +345,7 @@ bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls:
     if (!model.run(personInput_, personOutputs_, error)) return false;
     const std::size_t cells = std::size_t(width) * std::size_t(height);
     if (personOutputs_.empty() || personOutputs_[0].values.size() != cells) {
-        error = "unexpected output";
+        error = Message(QT_TRANSLATE_NOOP("Message", "unexpected output"));
         return false;
     }
     mask.resize(cells);

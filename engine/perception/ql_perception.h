@@ -43,9 +43,13 @@
 // The two planes of a bi-planar Y'CbCr 4:2:0 buffer as the CPU samplers read them.
 qlet::skin::CameraPlanes cameraPlanesOf(const tavrilo::platform::PixelBuffer& buffer);
 
+// Why person segmentation is unavailable when its network is not among the application's files.
+tavrilo::text::Message personModelMissing();
+
 class QLPerception {
 public:
-    using ModelLoader = std::function<std::unique_ptr<qlet::neural::NeuralModel>(std::string& error)>;
+    using ModelLoader =
+        std::function<std::unique_ptr<qlet::neural::NeuralModel>(tavrilo::text::Message& error)>;
 
     struct Options {
         // Loads the person-segmentation network (256x256 RGB 0..1 in, one person probability per
@@ -108,9 +112,9 @@ public:
     double milliseconds() const { return milliseconds_.load(); }
     double segmenterMilliseconds() const { return segmenterMilliseconds_.load(); }
     // Why the skin segmentation model is not available; nothing while it loads or once it has.
-    std::optional<std::string> segmenterFailure() const;
+    std::optional<tavrilo::text::Message> segmenterFailure() const;
     // Why person segmentation is not available; nothing while its network loads or once it has.
-    std::optional<std::string> personFailure() const;
+    std::optional<tavrilo::text::Message> personFailure() const;
     // The person-segmentation network has loaded and runs in each analysis.
     bool personReady() const { return personReady_.load(); }
 
@@ -123,7 +127,8 @@ private:
     void analyze(const Analysis& analysis);
     // Runs the person network on the frame; false (reason in `error`) when it cannot.
     bool segmentPerson(const tavrilo::platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
-                       std::vector<std::uint8_t>& mask, int& width, int& height, std::string& error);
+                       std::vector<std::uint8_t>& mask, int& width, int& height,
+                       tavrilo::text::Message& error);
     void updateFigure(std::vector<std::uint8_t> mask, int width, int height);
     // The largest face the detector finds in the frame and the face mesh confirms (perception queue).
     std::optional<qlet::face::FaceBox> detectFace(const tavrilo::platform::PixelBuffer& buffer,
@@ -169,8 +174,8 @@ private:
     std::optional<qlet::pipeline::FaceBox> faceBox_;
     std::vector<qlet::skin::FaceSample> faceSamples_;
     qls::float2 faceFrameSize_;
-    std::optional<std::string> segmenterFailure_;
-    std::optional<std::string> personFailure_;
+    std::optional<tavrilo::text::Message> segmenterFailure_;
+    std::optional<tavrilo::text::Message> personFailure_;
 
     // Capture queue: what the published mask was composed from. A frame whose inputs are all the
     // same (a still face, or none, and the same maps) keeps that mask instead of composing it again.

@@ -6,6 +6,8 @@
 
 namespace qlet::engine {
 
+using tavrilo::text::Message;
+
 namespace {
 
 struct ProfileDeleter {
@@ -18,21 +20,21 @@ struct TransformDeleter {
 } // namespace
 
 bool convertProfileToSrgb(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> profile,
-                          std::string& error) {
+                          Message& error) {
     if (profile.empty()) return true;
     const std::unique_ptr<void, ProfileDeleter> source(
         cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size())));
     if (!source) {
-        error = "the colour profile cannot be read";
+        error = Message(QT_TRANSLATE_NOOP("Message", "the colour profile cannot be read"));
         return false;
     }
     if (cmsGetColorSpace(source.get()) != cmsSigRgbData) {
-        error = "the colour profile is not an RGB profile";
+        error = Message(QT_TRANSLATE_NOOP("Message", "the colour profile is not an RGB profile"));
         return false;
     }
     const std::unique_ptr<void, ProfileDeleter> srgb(cmsCreate_sRGBProfile());
     if (!srgb) {
-        error = "no sRGB profile";
+        error = Message(QT_TRANSLATE_NOOP("Message", "no sRGB profile"));
         return false;
     }
     // Premultiplied in and out, alpha copied as it is.
@@ -40,7 +42,7 @@ bool convertProfileToSrgb(std::span<std::uint8_t> pixels, std::span<const std::u
         cmsCreateTransform(source.get(), TYPE_RGBA_8_PREMUL, srgb.get(), TYPE_RGBA_8_PREMUL,
                            INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA));
     if (!transform) {
-        error = "the colour profile gives no conversion to sRGB";
+        error = Message(QT_TRANSLATE_NOOP("Message", "the colour profile gives no conversion to sRGB"));
         return false;
     }
     cmsDoTransform(transform.get(), pixels.data(), pixels.data(), cmsUInt32Number(pixels.size() / 4));

@@ -2,9 +2,10 @@
 // in the sRGB the texture layer works in rather than read as sRGB.
 #pragma once
 
+#include "platform/text/message.h"
+
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace qlet::engine {
 
@@ -12,6 +13,6 @@ namespace qlet::engine {
 // empty profile changes nothing. False with `error` set when the profile is broken or not an RGB
 // profile; the pixels are then left as they are.
 bool convertProfileToSrgb(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> profile,
-                          std::string& error);
+                          tavrilo::text::Message& error);
 
 } // namespace qlet::engine

@@ -254,9 +254,9 @@ void QLTextureLayer::installPicture(std::vector<std::uint8_t> pixels, std::span<
                                     const fs::path& file, int width, int height, std::pair<int, int> drawn,
                                     std::uint64_t generation) {
     // Shown in sRGB as the file means it; a profile that does not work leaves the colours as they are.
-    if (std::string problem; !qlet::engine::convertProfileToSrgb(pixels, profile, problem))
+    if (tavrilo::text::Message problem; !qlet::engine::convertProfileToSrgb(pixels, profile, problem))
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
-                               file.string() + ": " + problem + "; its colours are taken as sRGB");
+                               file.string() + ": " + problem.logText() + "; its colours are taken as sRGB");
     TexturePtr texture = rgbaTexture(*device_, width, height, gpu::fullMipLevelCount(width, height));
     if (!texture) return failLoad(pictureNotice(), generation);
     // The mip chain, made on this queue before the picture is installed.

@@ -106,7 +106,7 @@ std::vector<FaceRect> detectFaces(const RgbPicture& picture, std::unique_ptr<neu
     const face::FramePicture frame(buffer, params);
     face::FaceDetector detector(std::move(model));
     std::vector<face::FaceBox> boxes;
-    std::string error;
+    tavrilo::text::Message error;
     if (!detector.detect(frame, boxes, error)) return {};
     std::vector<FaceRect> faces;
     const double w = picture.width, h = picture.height;

@@ -60,6 +60,19 @@ CaptureSession::~CaptureSession() {
     stopLocked();
 }
 
+text::Message cameraDisconnected() {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "capture: the camera was disconnected"));
+}
+
+text::Message noFrameBuffer(const std::string& detail) {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "capture: no frame buffer: %1"), text::name(detail));
+}
+
+text::Message noCameraWithID(const std::string& uniqueID) {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "capture: no camera has the id \"%1\""),
+                         text::name(uniqueID));
+}
+
 int CaptureSession::activeFormatIndex() const {
     std::lock_guard guard(lock_);
     return formatIndex_;
@@ -71,10 +84,11 @@ CaptureFormat CaptureSession::activeFormat() const {
     return device_.formats[std::size_t(formatIndex_)];
 }
 
-bool CaptureSession::setActiveFormat(int index, std::string& error) {
+bool CaptureSession::setActiveFormat(int index, text::Message& error) {
     std::lock_guard guard(lock_);
     if (index < 0 || std::size_t(index) >= device_.formats.size()) {
-        error = "capture: " + device_.name + " has no format " + std::to_string(index);
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "capture: %1 has no format %2"),
+                              text::name(device_.name), text::number(index));
         return false;
     }
     const bool running = delivery_ && !delivery_->ended;
@@ -90,12 +104,13 @@ double CaptureSession::frameRate() const {
     return frameRate_;
 }
 
-bool CaptureSession::setFrameRate(double rate, std::string& error) {
+bool CaptureSession::setFrameRate(double rate, text::Message& error) {
     std::lock_guard guard(lock_);
     if (rate < 0 || (rate > 0 && (formatIndex_ < 0 ||
                                   !formatOffersRate(device_.formats[std::size_t(formatIndex_)], rate)))) {
-        error = "capture: " + device_.name + " cannot run its format at " + std::to_string(rate) +
-                " frames per second";
+        error = text::Message(
+            QT_TRANSLATE_NOOP("Message", "capture: %1 cannot run its format at %2 frames per second"),
+            text::name(device_.name), text::number(std::to_string(rate)));
         return false;
     }
     if (rate == frameRate_) return true;
@@ -116,7 +131,7 @@ void CaptureSession::setErrorHandler(CaptureErrorHandler handler) {
     errorHandler_ = std::move(handler);
 }
 
-bool CaptureSession::startRunning(std::string& error) {
+bool CaptureSession::startRunning(text::Message& error) {
     std::lock_guard guard(lock_);
     if (delivery_ && !delivery_->ended) return true;
     stopLocked(); // a stream that broke is cleaned up before the new start
@@ -133,13 +148,14 @@ bool CaptureSession::isRunning() const {
     return delivery_ && !delivery_->ended;
 }
 
-bool CaptureSession::startLocked(std::string& error) {
+bool CaptureSession::startLocked(text::Message& error) {
     if (!queue_ || !handler_) {
-        error = "capture: no frame handler is set";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "capture: no frame handler is set"));
         return false;
     }
     if (formatIndex_ < 0) {
-        error = "capture: " + device_.name + " offers no format";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "capture: %1 offers no format"),
+                              text::name(device_.name));
         return false;
     }
     if (!source_->begin(device_.formats[std::size_t(formatIndex_)], frameRate_, error)) return false;
@@ -167,7 +183,7 @@ void CaptureSession::stopLocked() {
 void CaptureSession::run(std::shared_ptr<Delivery> delivery) {
     while (!delivery->stop.load()) {
         CaptureSource::Next next = source_->next(std::chrono::milliseconds(50));
-        if (!next.error.empty()) {
+        if (next.error) {
             // The broken stream lets the device go at once (stream off, buffers unmapped), so it is
             // free for the next start; ending it again at the stop does nothing.
             source_->end();
@@ -204,7 +220,7 @@ CaptureSessionResult CombinedCaptureSystem::openSession(const std::string& uniqu
     for (const auto& system : systems_)
         for (const CaptureDeviceInfo& device : system->devices())
             if (device.uniqueID == uniqueID) return system->openSession(uniqueID);
-    return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
+    return {nullptr, noCameraWithID(uniqueID)};
 }
 
 std::shared_ptr<CaptureSystem> makeDefaultCaptureSystem() {

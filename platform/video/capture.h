@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/message.h"
 #include "platform/video/pixel_buffer.h"
 
 #include <chrono>
@@ -66,12 +67,12 @@ public:
     struct Next {
         std::shared_ptr<PixelBuffer> buffer; // empty when no frame came within the timeout
         double time = 0;                     // presentation time, seconds on the monotonic clock
-        std::string error;                   // set when the stream broke; the session stops
+        text::Message error;                 // set when the stream broke; the session stops
     };
 
     virtual ~CaptureSource() = default;
     // Starts producing frames; `rate` 0 means the device's default rate. False with a sentence.
-    virtual bool begin(const CaptureFormat& format, double rate, std::string& error) = 0;
+    virtual bool begin(const CaptureFormat& format, double rate, text::Message& error) = 0;
     // Waits at most `timeout` for the next frame.
     virtual Next next(std::chrono::milliseconds timeout) = 0;
     // Stops producing frames; begin may follow again.
@@ -82,7 +83,7 @@ public:
 using CaptureFrameHandler = std::function<void(const std::shared_ptr<PixelBuffer>& buffer, double time)>;
 // A stream that broke while running (device unplugged, file unreadable); the session has stopped.
 // The session writes nothing to the log itself: whoever handles the break says it, once.
-using CaptureErrorHandler = std::function<void(const std::string& error)>;
+using CaptureErrorHandler = std::function<void(const text::Message& error)>;
 
 // One opened device and its stream. Frames are handed to the handler on the caller's serial queue;
 // a frame that arrives while the previous one still waits on that queue is dropped, so a slow
@@ -102,12 +103,12 @@ public:
     int activeFormatIndex() const;
     CaptureFormat activeFormat() const;
     // A running stream restarts in the new format. Refused for an index outside the list.
-    bool setActiveFormat(int index, std::string& error);
+    bool setActiveFormat(int index, text::Message& error);
 
     // Frames per second, 0 for the device's default. Refused when the active format does not offer
     // the rate. A running stream restarts at the new rate.
     double frameRate() const;
-    bool setFrameRate(double rate, std::string& error);
+    bool setFrameRate(double rate, text::Message& error);
 
     // Set before startRunning; a later call takes effect at the next start.
     void setFrameHandler(std::shared_ptr<SerialQueue> queue, CaptureFrameHandler handler);
@@ -116,14 +117,14 @@ public:
 
     // Starts the stream (nothing happens when it runs already). False with a sentence when the device
     // refuses the format or rate, or no frame handler is set.
-    bool startRunning(std::string& error);
+    bool startRunning(text::Message& error);
     // Stops the stream and joins its thread; frames still waiting on the frame queue are dropped.
     void stopRunning();
     bool isRunning() const;
 
 private:
     struct Delivery;
-    bool startLocked(std::string& error);
+    bool startLocked(text::Message& error);
     void stopLocked();
     void run(std::shared_ptr<Delivery> delivery);
 
@@ -139,9 +140,16 @@ private:
     std::thread thread_;
 };
 
+// Why a stream ended when its camera went away.
+text::Message cameraDisconnected();
+// Why a stream ended when no buffer was left for its next frame; `detail` the buffer's reason.
+text::Message noFrameBuffer(const std::string& detail);
+// Why no session opens for `uniqueID`.
+text::Message noCameraWithID(const std::string& uniqueID);
+
 struct CaptureSessionResult {
     std::unique_ptr<CaptureSession> session;
-    std::string error;
+    text::Message error;
     explicit operator bool() const { return session != nullptr; }
 };
 

@@ -17,8 +17,8 @@ public:
         : startError_(device.startError), framesBeforeBreak_(device.framesBeforeBreak),
           streamError_(device.streamError) {}
 
-    bool begin(const CaptureFormat& format, double rate, std::string& error) override {
-        if (!startError_.empty()) {
+    bool begin(const CaptureFormat& format, double rate, text::Message& error) override {
+        if (startError_) {
             error = startError_;
             return false;
         }
@@ -38,7 +38,7 @@ public:
     }
 
     Next next(std::chrono::milliseconds timeout) override {
-        if (!pool_) return {nullptr, 0, "fake camera: the stream is not running"};
+        if (!pool_) return {nullptr, 0, text::Message("fake camera: the stream is not running")};
         double now = monotonicSeconds();
         if (now < due_) {
             std::this_thread::sleep_for(std::chrono::duration<double>(
@@ -50,7 +50,7 @@ public:
         if (framesBeforeBreak_ >= 0 && frame_ >= unsigned(framesBeforeBreak_))
             return {nullptr, 0, streamError_};
         PixelBufferResult made = pool_->makeBuffer();
-        if (!made) return {nullptr, 0, made.error};
+        if (!made) return {nullptr, 0, noFrameBuffer(made.error)};
         PixelBuffer& buffer = *made.buffer;
         ColorAttachments colour;
         colour.matrix = kMatrixBt709;
@@ -77,9 +77,9 @@ public:
     void end() override { pool_.reset(); }
 
 private:
-    std::string startError_;
+    text::Message startError_;
     int framesBeforeBreak_;
-    std::string streamError_;
+    text::Message streamError_;
     std::unique_ptr<PixelBufferPool> pool_;
     double interval_ = 1.0 / 30;
     double due_ = 0;
@@ -107,10 +107,10 @@ CaptureSessionResult FakeCaptureSystem::openSession(const std::string& uniqueID)
     std::lock_guard guard(lock_);
     for (const FakeCaptureDevice& device : devices_) {
         if (device.info.uniqueID != uniqueID) continue;
-        if (!device.openError.empty()) return {nullptr, device.openError};
+        if (device.openError) return {nullptr, device.openError};
         return {std::make_unique<CaptureSession>(device.info, std::make_unique<FakeSource>(device)), {}};
     }
-    return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
+    return {nullptr, noCameraWithID(uniqueID)};
 }
 
 } // namespace tavrilo::platform

@@ -9,12 +9,12 @@ namespace tavrilo::platform {
 // A device a test declares: its description and formats, and optionally the failure it answers with.
 struct FakeCaptureDevice {
     CaptureDeviceInfo info;
-    std::string openError;  // openSession fails with this sentence (access denied, device busy)
-    std::string startError; // startRunning fails with this sentence
+    text::Message openError;  // openSession fails with this message (access denied, device busy)
+    text::Message startError; // startRunning fails with this message
     // Each stream breaks with `streamError` after this many frames, as an unplugged camera does;
     // negative: never.
     int framesBeforeBreak = -1;
-    std::string streamError = "the camera was disconnected";
+    text::Message streamError = cameraDisconnected();
 };
 
 // Devices for tests, delivering synthetic frames at the session's rate (the default rate is 30, or

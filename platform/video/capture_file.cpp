@@ -28,6 +28,26 @@ std::string avErrorText(int code) {
     return text;
 }
 
+// FFmpeg's reason for `code`: a system error by its number, one of FFmpeg's own in its words.
+text::Argument ffmpegReason(int code) {
+    // FFmpeg's own codes are tags of four letters, far below the negated system error numbers.
+    if (code < 0 && code > -4096) return text::osError(-code);
+    return text::name(avErrorText(code));
+}
+
+// A camera file that failed with FFmpeg's `code`.
+text::Message fileFailure(const std::filesystem::path& file, int code) {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: %2"), text::path(file),
+                         ffmpegReason(code));
+}
+
+// The system's reason of `status` as its code, any other category's in its own words.
+text::Argument systemReason(const std::error_code& status) {
+    if (status.category() == std::generic_category() || status.category() == std::system_category())
+        return text::osError(status.value());
+    return text::name(status.message());
+}
+
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -119,7 +139,7 @@ public:
         avformat_close_input(&format_);
     }
 
-    bool open(const std::filesystem::path& file, std::string& error) {
+    bool open(const std::filesystem::path& file, text::Message& error) {
         const std::string name = file.string();
         // The name is a path and nothing else: no network or other protocol, not even for files a
         // playlist inside it names.
@@ -129,17 +149,19 @@ public:
         const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
         av_dict_free(&options);
         if (int code = opened; code < 0) {
-            error = "camera file " + name + ": " + avErrorText(code);
+            error = fileFailure(file, code);
             return false;
         }
         if (int code = avformat_find_stream_info(format_, nullptr); code < 0) {
-            error = "camera file " + name + ": " + avErrorText(code);
+            error = fileFailure(file, code);
             return false;
         }
         const AVCodec* codec = nullptr;
         stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (stream_ < 0 || !codec) {
-            error = "camera file " + name + ": no video stream that can be decoded";
+            error = text::Message(
+                QT_TRANSLATE_NOOP("Message", "camera file %1: no video stream that can be decoded"),
+                text::path(file));
             return false;
         }
         const AVStream* stream = format_->streams[stream_];
@@ -148,18 +170,20 @@ public:
         packet_ = av_packet_alloc();
         if (!decoder_ || !frame_ || !packet_ ||
             avcodec_parameters_to_context(decoder_, stream->codecpar) < 0) {
-            error = "camera file " + name + ": out of memory";
+            error = text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: out of memory"),
+                                  text::path(file));
             return false;
         }
         if (int code = avcodec_open2(decoder_, codec, nullptr); code < 0) {
-            error = "camera file " + name + ": " + avErrorText(code);
+            error = fileFailure(file, code);
             return false;
         }
         const AVCodecParameters& parameters = *stream->codecpar;
         if (parameters.width < 1 || parameters.height < 1 || parameters.width > PixelBuffer::kMaxDimension ||
             parameters.height > PixelBuffer::kMaxDimension) {
-            error = "camera file " + name + ": picture size " + std::to_string(parameters.width) + "x" +
-                    std::to_string(parameters.height) + " is not usable";
+            error = text::Message(
+                QT_TRANSLATE_NOOP("Message", "camera file %1: picture size %2x%3 is not usable"),
+                text::path(file), text::number(parameters.width), text::number(parameters.height));
             return false;
         }
         facts_.width = parameters.width;
@@ -185,7 +209,7 @@ public:
 
     // The next frame in file order, from the start again after the last one. False with a sentence
     // when the file yields no frame at all or cannot be read again.
-    const AVFrame* nextFrame(std::string& error) {
+    const AVFrame* nextFrame(text::Message& error) {
         bool restarted = false;
         for (;;) {
             const int received = avcodec_receive_frame(decoder_, frame_);
@@ -200,7 +224,7 @@ public:
                     continue;
                 }
                 if (read < 0) {
-                    error = "camera file " + name_ + ": " + avErrorText(read);
+                    error = fileFailure(name_, read);
                     return nullptr;
                 }
                 if (packet_->stream_index == stream_) {
@@ -214,12 +238,14 @@ public:
                 continue;
             }
             if (received != AVERROR_EOF) {
-                error = "camera file " + name_ + ": " + avErrorText(received);
+                error = fileFailure(name_, received);
                 return nullptr;
             }
             // The end of the file: a pass without a frame means none will ever come.
             if (framesInPass_ == 0 || restarted) {
-                error = "camera file " + name_ + ": no picture could be decoded";
+                error =
+                    text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: no picture could be decoded"),
+                                  text::path(name_));
                 return nullptr;
             }
             if (firstPassFrames_ == 0) firstPassFrames_ = framesInPass_;
@@ -227,7 +253,9 @@ public:
             restarted = true;
             if (int code = av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD); code < 0) {
                 if (int again = avformat_seek_file(format_, -1, INT64_MIN, 0, INT64_MAX, 0); again < 0) {
-                    error = "camera file " + name_ + ": cannot start again: " + avErrorText(again);
+                    error =
+                        text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: cannot start again: %2"),
+                                      text::path(name_), ffmpegReason(again));
                     return nullptr;
                 }
             }
@@ -266,13 +294,14 @@ public:
     explicit FileSource(std::filesystem::path file) : file_(std::move(file)) {}
     ~FileSource() override { sws_freeContext(scaler_); }
 
-    bool begin(const CaptureFormat& format, double rate, std::string& error) override {
+    bool begin(const CaptureFormat& format, double rate, text::Message& error) override {
         end();
         auto reader = std::make_unique<MediaReader>();
         if (!reader->open(file_, error)) return false;
         const StreamFacts& facts = reader->facts();
         if (facts.width != format.width || facts.height != format.height) {
-            error = "camera file " + file_.string() + " changed since it was listed";
+            error = text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1 changed since it was listed"),
+                                  text::path(file_));
             return false;
         }
         reader_ = std::move(reader);
@@ -286,7 +315,9 @@ public:
     }
 
     Next next(std::chrono::milliseconds timeout) override {
-        if (!reader_) return {nullptr, 0, "camera file: the stream is not running"};
+        if (!reader_)
+            return {nullptr, 0,
+                    text::Message(QT_TRANSLATE_NOOP("Message", "camera file: the stream is not running"))};
         double now = monotonicSeconds();
         if (now < due_) {
             const double wait = std::min(due_ - now, std::chrono::duration<double>(timeout).count());
@@ -298,13 +329,13 @@ public:
         due_ = now - due_ > interval_ ? now + interval_ : due_ + interval_;
 
         PixelBufferResult made = pool_->makeBuffer();
-        if (!made) return {nullptr, 0, made.error};
+        if (!made) return {nullptr, 0, noFrameBuffer(made.error)};
         made.buffer->setColorAttachments(reader_->facts().colour);
         if (still_) {
             copyBuffer(*still_, *made.buffer);
             return {std::move(made.buffer), now, {}};
         }
-        std::string error;
+        text::Message error;
         const AVFrame* frame = reader_->nextFrame(error);
         if (!frame) return {nullptr, 0, error};
         if (!convert(*frame, *made.buffer, error)) return {nullptr, 0, error};
@@ -327,14 +358,18 @@ public:
     }
 
 private:
-    bool convert(const AVFrame& frame, PixelBuffer& target, std::string& error) {
+    bool convert(const AVFrame& frame, PixelBuffer& target, text::Message& error) {
         const auto format = AVPixelFormat(frame.format);
         scaler_ =
             sws_getCachedContext(scaler_, frame.width, frame.height, format, target.width(), target.height(),
                                  AV_PIX_FMT_NV12, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler_) {
-            error = "camera file " + file_.string() + ": cannot convert " +
-                    (av_get_pix_fmt_name(format) ? av_get_pix_fmt_name(format) : "this pixel format");
+            const char* pixels = av_get_pix_fmt_name(format);
+            error = pixels ? text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: cannot convert %2"),
+                                           text::path(file_), text::name(pixels))
+                           : text::Message(QT_TRANSLATE_NOOP(
+                                               "Message", "camera file %1: cannot convert this pixel format"),
+                                           text::path(file_));
             return false;
         }
         // sws_getCachedContext may rebuild the context at the same address: what it was built for
@@ -357,7 +392,9 @@ private:
         std::uint8_t* planes[4] = {target.planeData(0), target.planeData(1), nullptr, nullptr};
         int strides[4] = {int(target.bytesPerRow(0)), int(target.bytesPerRow(1)), 0, 0};
         if (sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0) {
-            error = "camera file " + file_.string() + ": a frame could not be converted";
+            error =
+                text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: a frame could not be converted"),
+                              text::path(file_));
             return false;
         }
         return true;
@@ -382,11 +419,12 @@ FileCaptureSystem::FileCaptureSystem(std::filesystem::path file) {
     file_ = error ? file : absolute.lexically_normal();
 }
 
-std::optional<CaptureDeviceInfo> FileCaptureSystem::probeLocked(std::string& error) {
+std::optional<CaptureDeviceInfo> FileCaptureSystem::probeLocked(text::Message& error) {
     std::error_code status;
     const auto time = std::filesystem::last_write_time(file_, status);
     if (status) {
-        error = "camera file " + file_.string() + ": " + status.message();
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "camera file %1: %2"), text::path(file_),
+                              systemReason(status));
         probedOnce_ = false;
         return std::nullopt;
     }
@@ -397,7 +435,7 @@ std::optional<CaptureDeviceInfo> FileCaptureSystem::probeLocked(std::string& err
     probedOnce_ = true;
     probedTime_ = time;
     probed_.reset();
-    probeError_.clear();
+    probeError_ = {};
     // Opened and its first picture decoded, so a file that cannot play fails here, when the camera
     // starts, and not later on the streaming thread. Nothing is logged: the reason goes back to the
     // caller, who says it.
@@ -430,16 +468,15 @@ CaptureDeviceInfo FileCaptureSystem::unprobedDevice() const {
 
 std::vector<CaptureDeviceInfo> FileCaptureSystem::devices() {
     std::lock_guard guard(lock_);
-    std::string error;
+    text::Message error;
     std::optional<CaptureDeviceInfo> device = probeLocked(error);
     return {device ? *device : unprobedDevice()};
 }
 
 CaptureSessionResult FileCaptureSystem::openSession(const std::string& uniqueID) {
     std::lock_guard guard(lock_);
-    if (uniqueID != unprobedDevice().uniqueID)
-        return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
-    std::string error;
+    if (uniqueID != unprobedDevice().uniqueID) return {nullptr, noCameraWithID(uniqueID)};
+    text::Message error;
     std::optional<CaptureDeviceInfo> device = probeLocked(error);
     if (!device) return {nullptr, error};
     return {std::make_unique<CaptureSession>(*device, std::make_unique<FileSource>(file_)), {}};

@@ -23,7 +23,7 @@ public:
 
 private:
     CaptureDeviceInfo unprobedDevice() const;
-    std::optional<CaptureDeviceInfo> probeLocked(std::string& error);
+    std::optional<CaptureDeviceInfo> probeLocked(text::Message& error);
 
     std::filesystem::path file_;
     std::mutex lock_;
@@ -31,7 +31,7 @@ private:
     std::optional<CaptureDeviceInfo> probed_;
     std::filesystem::file_time_type probedTime_{};
     bool probedOnce_ = false;
-    std::string probeError_;
+    text::Message probeError_;
 };
 
 } // namespace tavrilo::platform

@@ -33,6 +33,13 @@ int xioctl(int fd, unsigned long request, void* argument) {
 
 std::string errnoText(int code) { return std::strerror(code); }
 
+using text::Message;
+
+// `source` with the device's name and the system's reason, `code` read before anything can change it.
+Message withReason(const char* source, const std::string& name, int code = errno) {
+    return Message(source, text::name(name), text::osError(code));
+}
+
 // A file descriptor closed when it goes.
 class Descriptor {
 public:
@@ -292,7 +299,7 @@ public:
         ::close(fd_);
     }
 
-    bool begin(const CaptureFormat& format, double rate, std::string& error) override {
+    bool begin(const CaptureFormat& format, double rate, Message& error) override {
         end();
         const std::string name = device_.info.name + " (" + device_.node.string() + ")";
         std::uint32_t code = 0;
@@ -305,7 +312,8 @@ public:
             }
         }
         if (code == 0) {
-            error = "capture: " + name + " does not offer that format";
+            error = Message(QT_TRANSLATE_NOOP("Message", "capture: %1 does not offer that format"),
+                            text::name(name));
             return false;
         }
         v4l2_format requested{};
@@ -315,14 +323,14 @@ public:
         requested.fmt.pix.pixelformat = code;
         requested.fmt.pix.field = V4L2_FIELD_NONE;
         if (xioctl(fd_, VIDIOC_S_FMT, &requested) != 0) {
-            error = "capture: " + name + " refused the format: " + errnoText(errno);
+            error = withReason(QT_TRANSLATE_NOOP("Message", "capture: %1 refused the format: %2"), name);
             return false;
         }
         const v4l2_pix_format& pix = requested.fmt.pix;
         if (int(pix.width) != format.width || int(pix.height) != format.height || pix.pixelformat != code) {
-            error = "capture: " + name + " chose " + std::to_string(pix.width) + "x" +
-                    std::to_string(pix.height) + " instead of " + std::to_string(format.width) + "x" +
-                    std::to_string(format.height);
+            error = Message(QT_TRANSLATE_NOOP("Message", "capture: %1 chose %2x%3 instead of %4x%5"),
+                            text::name(name), text::number(pix.width), text::number(pix.height),
+                            text::number(format.width), text::number(format.height));
             return false;
         }
         code_ = code;
@@ -355,7 +363,8 @@ public:
         request.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         request.memory = V4L2_MEMORY_MMAP;
         if (xioctl(fd_, VIDIOC_REQBUFS, &request) != 0 || request.count < 2) {
-            error = "capture: " + name + " has no stream buffers: " + errnoText(errno == 0 ? ENOMEM : errno);
+            error = withReason(QT_TRANSLATE_NOOP("Message", "capture: %1 has no stream buffers: %2"), name,
+                               errno == 0 ? ENOMEM : errno);
             releaseBuffers();
             return false;
         }
@@ -365,27 +374,30 @@ public:
             buffer.memory = V4L2_MEMORY_MMAP;
             buffer.index = i;
             if (xioctl(fd_, VIDIOC_QUERYBUF, &buffer) != 0) {
-                error = "capture: " + name + ": stream buffer not described: " + errnoText(errno);
+                error = withReason(
+                    QT_TRANSLATE_NOOP("Message", "capture: %1: stream buffer not described: %2"), name);
                 releaseBuffers();
                 return false;
             }
             void* start =
                 ::mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, buffer.m.offset);
             if (start == MAP_FAILED) {
-                error = "capture: " + name + ": stream buffer not mapped: " + errnoText(errno);
+                error = withReason(QT_TRANSLATE_NOOP("Message", "capture: %1: stream buffer not mapped: %2"),
+                                   name);
                 releaseBuffers();
                 return false;
             }
             mapped_.push_back({start, buffer.length});
             if (xioctl(fd_, VIDIOC_QBUF, &buffer) != 0) {
-                error = "capture: " + name + ": stream buffer not queued: " + errnoText(errno);
+                error = withReason(QT_TRANSLATE_NOOP("Message", "capture: %1: stream buffer not queued: %2"),
+                                   name);
                 releaseBuffers();
                 return false;
             }
         }
         v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         if (xioctl(fd_, VIDIOC_STREAMON, &type) != 0) {
-            error = "capture: " + name + " does not stream: " + errnoText(errno);
+            error = withReason(QT_TRANSLATE_NOOP("Message", "capture: %1 does not stream: %2"), name);
             releaseBuffers();
             return false;
         }
@@ -396,29 +408,38 @@ public:
     }
 
     Next next(std::chrono::milliseconds timeout) override {
-        if (!streaming_) return {nullptr, 0, "capture: the stream is not running"};
+        if (!streaming_)
+            return {nullptr, 0, Message(QT_TRANSLATE_NOOP("Message", "capture: the stream is not running"))};
         pollfd waiting{fd_, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, int(timeout.count()));
         if (ready == 0 || (ready < 0 && errno == EINTR)) return {};
-        if (ready < 0) return {nullptr, 0, "capture: waiting for a frame failed: " + errnoText(errno)};
+        if (ready < 0)
+            return {nullptr, 0,
+                    Message(QT_TRANSLATE_NOOP("Message", "capture: waiting for a frame failed: %1"),
+                            text::osError(errno))};
         if (waiting.revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            if (!(waiting.revents & POLLIN)) return {nullptr, 0, "capture: the camera was disconnected"};
+            if (!(waiting.revents & POLLIN)) return {nullptr, 0, cameraDisconnected()};
         }
         v4l2_buffer buffer{};
         buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         buffer.memory = V4L2_MEMORY_MMAP;
         if (xioctl(fd_, VIDIOC_DQBUF, &buffer) != 0) {
             if (errno == EAGAIN) return {};
-            if (errno == ENODEV) return {nullptr, 0, "capture: the camera was disconnected"};
-            return {nullptr, 0, "capture: no frame from the camera: " + errnoText(errno)};
+            if (errno == ENODEV) return {nullptr, 0, cameraDisconnected()};
+            return {nullptr, 0,
+                    Message(QT_TRANSLATE_NOOP("Message", "capture: no frame from the camera: %1"),
+                            text::osError(errno))};
         }
         Next result;
         if (!(buffer.flags & V4L2_BUF_FLAG_ERROR) && buffer.index < mapped_.size()) result = convert(buffer);
         // A buffer that cannot go back is lost to the stream; losing them one by one would end in
         // a stream that waits forever, so the first loss ends it, with the reason.
         if (xioctl(fd_, VIDIOC_QBUF, &buffer) != 0) {
-            if (errno == ENODEV) return {nullptr, 0, "capture: the camera was disconnected"};
-            return {nullptr, 0, "capture: a stream buffer could not be queued again: " + errnoText(errno)};
+            if (errno == ENODEV) return {nullptr, 0, cameraDisconnected()};
+            return {nullptr, 0,
+                    Message(QT_TRANSLATE_NOOP("Message",
+                                              "capture: a stream buffer could not be queued again: %1"),
+                            text::osError(errno))};
         }
         return result;
     }
@@ -508,14 +529,17 @@ CaptureSessionResult V4l2CaptureSystem::openSession(const std::string& uniqueID)
     for (FoundDevice& found : probeAll(deviceFolder_, sysfsRoot_)) {
         if (found.info.uniqueID != uniqueID) continue;
         Descriptor fd(::open(found.node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        if (fd.get() < 0)
-            return {nullptr, "capture: cannot open " + found.info.name + " (" + found.node.string() +
-                                 "): " + errnoText(errno)};
+        if (fd.get() < 0) {
+            const int code = errno;
+            return {nullptr,
+                    Message(QT_TRANSLATE_NOOP("Message", "capture: cannot open %1 (%2): %3"),
+                            text::name(found.info.name), text::path(found.node), text::osError(code))};
+        }
         CaptureDeviceInfo info = found.info;
         auto source = std::make_unique<V4l2Source>(fd.release(), std::move(found));
         return {std::make_unique<CaptureSession>(std::move(info), std::move(source)), {}};
     }
-    return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
+    return {nullptr, noCameraWithID(uniqueID)};
 }
 
 } // namespace tavrilo::platform

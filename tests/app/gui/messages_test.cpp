@@ -8,15 +8,27 @@
 #include "backends/gpu/camera_engine.h"
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
+#include "backends/gpu/pipelines.h"
 #include "core/lut/cube.h"
 #include "core/style/style_json.h"
+#include "engine/depth/ql_depth.h"
+#include "engine/face/face_detector.h"
+#include "engine/face/ql_face_mesh.h"
+#include "engine/face/ql_face_tracking.h"
+#include "engine/neural/onnx_model.h"
+#include "engine/perception/ql_perception.h"
+#include "engine/texture/picture_profile.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/dispatch/serial_queue.h"
 #include "platform/files/files.h"
+#include "platform/gpu/device.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/publish/pipewire_server.h"
 #include "platform/publish/v4l2_loopback.h"
 #include "platform/video/capture_fake.h"
 #include "qls_color.h"
+#include "platform/video/capture_file.h"
+#include "platform/video/capture_v4l2.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/support/russian_messages.h"
 
@@ -35,6 +47,7 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -257,6 +270,115 @@ std::shared_ptr<platform::PixelBuffer> greyFrame(platform::FourCharCode format, 
     return made.buffer;
 }
 
+// The small ONNX files of the loader's tests: a model of two channels, one whose input is no picture,
+// one that declares another output, a square colour picture with outputs no face model gives, one
+// that cannot run and one OpenCV refuses.
+const fs::path kModels = TAVRILO_NEURAL_TEST_DATA;
+
+// Why `file` does not load as a model.
+text::Message modelRefusal(const fs::path& file) {
+    text::Message error;
+    qlet::neural::loadOnnxModel(file, error);
+    return error;
+}
+
+// Why the face detector made of `file` finds no face in a small black frame.
+text::Message detectorRefusal(const fs::path& file) {
+    text::Message error;
+    auto frame = platform::PixelBuffer::make(platform::kPixelFormat420f, 16, 16);
+    if (!frame) return error;
+    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(file, error));
+    std::vector<qlet::face::FaceBox> faces;
+    detector.detect(qlet::face::FramePicture(*frame.buffer, qls::CameraFrameParams{}), faces, error);
+    return error;
+}
+
+// An ICC profile of a header and no tags, in colour space `space` ("RGB ", "GRAY").
+std::vector<std::uint8_t> bareProfile(const char* space) {
+    std::vector<std::uint8_t> bytes(132, 0);
+    const auto put = [&bytes](std::size_t at, const char* four) { std::memcpy(&bytes[at], four, 4); };
+    bytes[3] = 132;  // the size, big-endian
+    bytes[8] = 0x04; // version 4.0
+    put(12, "mntr");
+    put(16, space);
+    put(20, "XYZ ");
+    put(36, "acsp");
+    return bytes;
+}
+
+// Why the pixels of a picture with `profile` stay as they are.
+text::Message profileRefusal(const std::vector<std::uint8_t>& profile) {
+    text::Message error;
+    std::vector<std::uint8_t> pixels = {10, 20, 30, 255};
+    qlet::engine::convertProfileToSrgb(pixels, profile, error);
+    return error;
+}
+
+// Why the engine made with `change` to its options does not start.
+text::Message engineRefusal(const std::function<void(QLCameraEngine::Options&)>& change) {
+    QLCameraEngine::Options options;
+    options.kernels = test::kStandInKernels;
+    options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+    test::withoutModels(options);
+    change(options);
+    QLError error;
+    QLCameraEngine::createWithError(options, &error);
+    return error.description;
+}
+
+// The one camera of `cameras` as a session; its failure when it does not open.
+std::unique_ptr<platform::CaptureSession> onlySession(platform::CaptureSystem& cameras,
+                                                      text::Message& error) {
+    const auto devices = cameras.devices();
+    if (devices.size() != 1) return nullptr;
+    platform::CaptureSessionResult opened = cameras.openSession(devices.front().uniqueID);
+    error = opened.error;
+    return std::move(opened.session);
+}
+
+// Why the camera of the video `file` does not open.
+text::Message fileCameraRefusal(const fs::path& file) {
+    platform::FileCaptureSystem cameras(file);
+    text::Message error;
+    onlySession(cameras, error);
+    return error;
+}
+
+// A fake camera `name` of one 16 × 8 format at 30 frames a second, or of none.
+platform::FakeCaptureDevice fakeCamera(const std::string& name, bool formats = true) {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = device.info.name = name;
+    if (formats) {
+        platform::CaptureFormat format;
+        format.width = 16;
+        format.height = 8;
+        format.pixelFormat = format.mediaSubtype = platform::kPixelFormat420v;
+        format.frameRateRanges = {{30, 30}};
+        device.info.formats = {format};
+    }
+    return device;
+}
+
+// What a session of `device` says when `use` asks something of it.
+text::Message sessionRefusal(const platform::FakeCaptureDevice& device,
+                             const std::function<void(platform::CaptureSession&, text::Message&)>& use) {
+    platform::FakeCaptureSystem cameras({device});
+    text::Message error;
+    std::unique_ptr<platform::CaptureSession> session = onlySession(cameras, error);
+    if (session) use(*session, error);
+    return error;
+}
+
+// Why the face tracker finds no face points with the model files of `folder`.
+std::optional<text::Message> facePointsFailure(const fs::path& folder) {
+    qlet::face::QLFaceTracking::Options options;
+    options.loadModel = qlet::neural::loadOnnxModel;
+    options.modelsFolder = folder;
+    qlet::face::QLFaceTracking tracking(std::move(options));
+    tracking.waitUntilIdle();
+    return tracking.meshFailure();
+}
+
 } // namespace
 
 class MessagesTest : public QObject {
@@ -468,6 +590,204 @@ class MessagesTest : public QObject {
             {"loopback write failed",
              [] { return loopbackStatus(loopback([](OneLoopback& d) { d.writeError = ENODEV; }), true); },
              {OneLoopback::kPath}},
+            // The perception models.
+            {"model file missing",
+             [this] { return modelRefusal(at(kTemplateLike + ".onnx")); },
+             {at(kTemplateLike + ".onnx").string()}},
+            {"model file not a model",
+             [this] {
+                 write(at(kAuto + ".onnx"), "GIF89a");
+                 return modelRefusal(at(kAuto + ".onnx"));
+             },
+             {at(kAuto + ".onnx").string()}},
+            {"model input not a picture",
+             [] { return modelRefusal(kModels / "flat_input.onnx"); },
+             {(kModels / "flat_input.onnx").string(), "[1, 8]"}},
+            {"model output of another size",
+             [] { return modelRefusal(kModels / "wrong_output.onnx"); },
+             {(kModels / "wrong_output.onnx").string(), "[1, 5]"}},
+            {"model that cannot run",
+             [] { return modelRefusal(kModels / "mismatched.onnx"); },
+             {(kModels / "mismatched.onnx").string()}},
+            {"model OpenCV refuses",
+             [] { return modelRefusal(kModels / "unloadable.onnx"); },
+             {(kModels / "unloadable.onnx").string()}},
+            {"model given too few values",
+             [] {
+                 text::Message error;
+                 const auto model = qlet::neural::loadOnnxModel(kModels / "small.onnx", error);
+                 std::vector<qlet::neural::Tensor> outputs;
+                 if (model) model->run(std::vector<float>(5), outputs, error);
+                 return error;
+             },
+             {}},
+            {"face detector not of square pictures",
+             [] { return detectorRefusal(kModels / "small.onnx"); },
+             {}},
+            {"face detector of other outputs",
+             [] { return detectorRefusal(kModels / "square_colour.onnx"); },
+             {}},
+            {"face mesh missing",
+             [] {
+                 text::Message error;
+                 qlet::face::QLFaceMesh::create(nullptr, nullptr, error);
+                 return error;
+             },
+             {}},
+            {"face points model not installed", [this] { return facePointsFailure(at("no-models")); }, {}},
+            {"face points models not of square pictures",
+             [this] {
+                 fs::create_directories(at("two-channel-models"));
+                 for (const char* name :
+                      {"blazeface.onnx", "blazeface-back.onnx", "facemesh.onnx", "iris.onnx"})
+                     fs::copy_file(kModels / "small.onnx", at("two-channel-models") / name,
+                                   fs::copy_options::overwrite_existing);
+                 return facePointsFailure(at("two-channel-models"));
+             },
+             {}},
+            {"person network not of RGB pictures",
+             [] {
+                 QLPerception::Options options;
+                 options.loadPersonModel = [](text::Message& error) {
+                     return qlet::neural::loadOnnxModel(kModels / "small.onnx", error);
+                 };
+                 QLPerception perception(gpu::cpu::Device::create(), std::move(options));
+                 perception.waitForIdle();
+                 return perception.personFailure();
+             },
+             {}},
+            {"person network not installed", [this] { return engine_->personSegmentationFailure(); }, {}},
+            {"skin map from the person", [this] { return engine_->segmenterFailure(); }, {}},
+            {"depth unavailable",
+             [this] {
+                 engine_->setDepthOfFieldEnabled(true);
+                 engine_->depth()->waitForIdle();
+                 const auto status = engine_->depthStatus();
+                 engine_->setDepthOfFieldEnabled(false);
+                 return status;
+             },
+             {}},
+            {"depth without frame analysis",
+             [] {
+                 auto perception =
+                     std::make_shared<QLPerception>(gpu::cpu::Device::create(), QLPerception::Options{});
+                 QLDepth depth(gpu::cpu::Device::create(), perception);
+                 perception.reset();
+                 depth.start();
+                 depth.waitForIdle();
+                 return depth.failure();
+             },
+             {}},
+            // A picture's colour profile.
+            {"colour profile unreadable",
+             [] { return profileRefusal(std::vector<std::uint8_t>(64, 0x5a)); },
+             {}},
+            {"colour profile not RGB", [] { return profileRefusal(bareProfile("GRAY")); }, {}},
+            {"colour profile without a conversion", [] { return profileRefusal(bareProfile("RGB ")); }, {}},
+            // The graphics layer.
+            {"no device for the frames",
+             [] {
+                 return engineRefusal([](QLCameraEngine::Options& o) {
+                     o.makeDevice = [] { return std::shared_ptr<gpu::Device>(); };
+                 });
+             },
+             {}},
+            {"kernel not found",
+             [] {
+                 return engineRefusal([](QLCameraEngine::Options& o) {
+                     o.kernels = std::span(test::kStandInKernels).subspan(1);
+                 });
+             },
+             {std::string(test::kStandInKernels[0].name)}},
+            {"kernels not compiled",
+             [] {
+                 text::Message error;
+                 qlet::gpu::createPipelineLibrary(nullptr, {test::kStandInKernels, {}}, error);
+                 return error;
+             },
+             {}},
+            {"pipeline not made",
+             [] {
+                 text::Message error;
+                 const auto device = gpu::cpu::Device::create();
+                 const auto library =
+                     qlet::gpu::createPipelineLibrary(device, {test::kStandInKernels, {}}, error);
+                 qlet::gpu::createComputePipeline(nullptr, library, test::kStandInKernels[0].name, error);
+                 return error;
+             },
+             {std::string(test::kStandInKernels[0].name)}},
+            // The cameras.
+            {"camera not found",
+             [this] {
+                 QLError error;
+                 engine_->startCameraWithID(kTemplateLike, &error);
+                 return error.description;
+             },
+             {}},
+            {"no camera of that id",
+             [this] {
+                 fs::create_directories(at("dev"));
+                 return platform::V4l2CaptureSystem(at("dev"), at("sys")).openSession(kTemplateLike).error;
+             },
+             {kTemplateLike}},
+            {"camera file missing",
+             [this] { return fileCameraRefusal(at(kAuto + ".mp4")); },
+             {at(kAuto + ".mp4").string()}},
+            {"camera file not a video",
+             [this] {
+                 write(at(kTemplateLike + ".mp4"), "GIF89a, not a video");
+                 return fileCameraRefusal(at(kTemplateLike + ".mp4"));
+             },
+             {at(kTemplateLike + ".mp4").string()}},
+            {"camera without that format",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto),
+                                       [](platform::CaptureSession& session, text::Message& error) {
+                                           session.setActiveFormat(7, error);
+                                       });
+             },
+             {kAuto}},
+            {"camera without that rate",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto),
+                                       [](platform::CaptureSession& session, text::Message& error) {
+                                           session.setActiveFormat(0, error);
+                                           session.setFrameRate(1000, error);
+                                       });
+             },
+             {kAuto}},
+            {"camera frames going nowhere",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto),
+                                       [](platform::CaptureSession& session, text::Message& error) {
+                                           session.startRunning(error);
+                                       });
+             },
+             {}},
+            {"camera without formats",
+             [] {
+                 return sessionRefusal(fakeCamera(kAuto, false), [](platform::CaptureSession& session,
+                                                                    text::Message& error) {
+                     session.setFrameHandler(std::make_shared<platform::SerialQueue>("test.messages"),
+                                             [](const std::shared_ptr<platform::PixelBuffer>&, double) {});
+                     session.startRunning(error);
+                 });
+             },
+             {kAuto}},
+            {"camera disconnected",
+             [] {
+                 auto device = fakeCamera(kAuto);
+                 device.framesBeforeBreak = 0;
+                 return sessionRefusal(device, [](platform::CaptureSession& session, text::Message& error) {
+                     std::promise<text::Message> broke;
+                     session.setFrameHandler(std::make_shared<platform::SerialQueue>("test.messages"),
+                                             [](const std::shared_ptr<platform::PixelBuffer>&, double) {});
+                     session.setErrorHandler([&broke](const text::Message& why) { broke.set_value(why); });
+                     if (session.startRunning(error)) error = broke.get_future().get();
+                     session.stopRunning();
+                 });
+             },
+             {}},
             // The engine.
             {"LUT unreadable", [this] { return engine_->setLUTFile(kAuto + ".cube"); }, {kAuto + ".cube"}},
             {"LUT missing",
@@ -558,7 +878,7 @@ private slots:
         test::withoutModels(options);
         QLError error;
         engine_ = QLCameraEngine::createWithError(options, &error);
-        QVERIFY2(engine_, error.description.c_str());
+        QVERIFY2(engine_, error.description.logText().c_str());
         fs::create_directories(at("LUTs"));
         engine_->setLutDirectory(at("LUTs").string());
         library_ = std::make_unique<app::StyleLibrary>(at("styles"), at("resources"));

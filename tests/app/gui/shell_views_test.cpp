@@ -35,8 +35,8 @@ class ExclusiveCamera : public platform::CaptureSystem {
 public:
     std::vector<platform::CaptureDeviceInfo> devices() override { return {info()}; }
     platform::CaptureSessionResult openSession(const std::string& uniqueID) override {
-        if (uniqueID != "usb-1") return {nullptr, "no camera " + uniqueID};
-        if (*open_ > 0) return {nullptr, "Device or resource busy"};
+        if (uniqueID != "usb-1") return {nullptr, platform::noCameraWithID(uniqueID)};
+        if (*open_ > 0) return {nullptr, tavrilo::text::Message("Device or resource busy")};
         return {std::make_unique<platform::CaptureSession>(info(), std::make_unique<Source>(open_)), {}};
     }
     int openSessions() const { return *open_; }
@@ -46,7 +46,7 @@ private:
     public:
         explicit Source(std::shared_ptr<std::atomic<int>> open) : open_(std::move(open)) { ++*open_; }
         ~Source() override { --*open_; }
-        bool begin(const platform::CaptureFormat&, double, std::string&) override { return true; }
+        bool begin(const platform::CaptureFormat&, double, tavrilo::text::Message&) override { return true; }
         Next next(std::chrono::milliseconds timeout) override {
             std::this_thread::sleep_for(timeout);
             return {};

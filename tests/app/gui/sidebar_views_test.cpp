@@ -39,7 +39,7 @@ platform::FakeCaptureDevice camera(const char* id, const char* name, bool isCont
     device.info.name = name;
     device.info.isContinuity = isContinuity;
     device.info.formats = std::move(formats);
-    device.openError = "busy";
+    device.openError = tavrilo::text::Message("busy");
     return device;
 }
 

@@ -64,7 +64,7 @@ class AppModelFaceStatusTest : public QObject {
             test::withoutModels(engine);
             engine.makeFaceTracking = [faces] { return faces; };
             if (personNetwork)
-                engine.loadPersonModel = [](std::string&) {
+                engine.loadPersonModel = [](tavrilo::text::Message&) {
                     return std::make_unique<test::BrightPersonModel>(
                         std::make_shared<test::BrightPersonModel::Control>());
                 };
@@ -143,7 +143,7 @@ private slots:
         AppModel& model = *model_;
         model.setShowFacePoints(true);
 
-        faces_->setMeshFailure("facemesh.onnx: truncated");
+        faces_->setMeshFailure(tavrilo::text::Message("facemesh.onnx: truncated"));
         measureAndPoll(kFound); // the failure outranks a found face
         QCOMPARE(model.live()->facePointsStatus(), u8("MediaPipe: facemesh.onnx: truncated"));
 
@@ -167,7 +167,7 @@ private slots:
 
         model.setShowFacePoints(false);
         model.setMakeupEnabled(true); // the tracker goes on measuring for makeup
-        faces_->setMeshFailure("facemesh.onnx: truncated");
+        faces_->setMeshFailure(tavrilo::text::Message("facemesh.onnx: truncated"));
         measureAndPoll({9.0, 29.6, false, 4.0, 0.1, 0.2});
         QCOMPARE(model.live()->facePointsStatus(), shown);
         QVERIFY(!model.live()->makeupLoad().isNull()); // the poll did reach the face lines

@@ -2,6 +2,7 @@
 // point of every setting change, the open tool, and camera and source selection on fake cameras
 // with a real engine.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 #include "app/model/held_notice.h"
 #include "app/model/preferences_room.h"
 #include "platform/files/files.h"
@@ -355,7 +356,7 @@ private slots:
         fixture.defaults->set("currentStyle", "{}");
         fixture.defaults->set("aperture", 30);
         fixture.makeEngine = [](AppModel::EngineDevice, QLError* error) -> std::shared_ptr<QLCameraEngine> {
-            *error = makeEngineError("нет устройства");
+            *error = makeEngineError(tavrilo::text::Message::engine("нет устройства"));
             return nullptr;
         };
         AppModel& model = fixture.make();
@@ -976,7 +977,7 @@ private slots:
 
     void aFailingCameraShowsWhyAndStaysSelected() {
         auto broken = camera("broken", true);
-        broken.openError = "Камера занята";
+        broken.openError = tavrilo::text::Message("Камера занята");
         Fixture fixture({broken});
         AppModel& model = fixture.make();
         model.onAppear();
@@ -1003,8 +1004,11 @@ private slots:
         model.onAppear();
         // The file camera is chosen, not the no-camera sentence, and its start says why it failed.
         QCOMPARE(model.selectedCameraID(), QString::fromStdString("file:" + file.string()));
-        const QString expected = QStringLiteral("Камера не запустилась: ") +
-                                 QString::fromStdString(test::badCameraFileReason(bad, file));
+        // The file camera's own reason, in the interface's language.
+        platform::FileCaptureSystem cameras(file);
+        const platform::CaptureSessionResult refused = cameras.openSession("file:" + file.string());
+        QCOMPARE(refused.error.logText(), test::badCameraFileReason(bad, file));
+        const QString expected = QStringLiteral("Камера не запустилась: ") + messageText(refused.error);
         QCOMPARE(model.errorMessage(), expected);
         for (int poll = 0; poll < 3; ++poll) {
             model.refreshStatus();
@@ -1035,7 +1039,8 @@ private slots:
 
     void aCameraThatRefusesItsStreamSaysWhyInsteadOfWaiting() {
         auto refusing = camera("cam", true);
-        refusing.startError = "capture: cam (/dev/video0) does not stream: Device or resource busy";
+        refusing.startError =
+            tavrilo::text::Message("capture: cam (/dev/video0) does not stream: Device or resource busy");
         Fixture fixture({refusing});
         test::StderrCapture log;
         AppModel& model = fixture.make();
@@ -1058,12 +1063,12 @@ private slots:
     void aCameraThatBreaksSaysSoUntilItStartsAgain() {
         auto unplugged = camera("usb", true);
         unplugged.framesBeforeBreak = 5;
-        unplugged.streamError = "capture: the camera was disconnected";
+        unplugged.streamError = platform::cameraDisconnected();
         Fixture fixture({unplugged});
         test::StderrCapture log;
         AppModel& model = fixture.make();
         model.onAppear();
-        const QString expected = QStringLiteral("Камера остановилась: capture: the camera was disconnected");
+        const QString expected = QStringLiteral("Камера остановилась: захват: камера отключена");
         QVERIFY(QTest::qWaitFor(
             [&] {
                 model.refreshStatus();

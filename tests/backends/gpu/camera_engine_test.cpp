@@ -19,6 +19,14 @@ using namespace tavrilo::platform;
 
 namespace {
 
+// The camera's failure: whether it had started, and its reason as the log writes it.
+using Failure = std::pair<bool, std::string>;
+std::optional<Failure> failure(const QLCameraEngine& engine) {
+    const std::optional<QLCameraFailure> failed = engine.cameraFailure();
+    if (!failed) return std::nullopt;
+    return Failure(failed->started, failed->reason.logText());
+}
+
 FakeCaptureDevice fakeDevice(std::string id, std::vector<CaptureFormat> formats, bool continuity = false) {
     FakeCaptureDevice device;
     device.info.uniqueID = std::move(id);
@@ -141,7 +149,7 @@ TEST_F(Engine, WithoutADeviceCreationFailsWithItsMessage) {
     EXPECT_EQ(QLCameraEngine::createWithError(options, &error), nullptr);
     EXPECT_EQ(error.domain, "Quillet.Engine");
     EXPECT_EQ(error.code, 1);
-    EXPECT_EQ(error.description, "Нет устройства для обработки кадров");
+    EXPECT_EQ(error.description.logText(), "Нет устройства для обработки кадров");
     EXPECT_EQ(QLCameraEngine::createWithError(options, nullptr), nullptr); // a null error is allowed
 }
 
@@ -167,7 +175,7 @@ TEST_P(EngineMissingKernels, FailCreationWithTheFirstRequiredPiecesMessage) {
     options.captureSystem = captures;
     QLError error;
     EXPECT_EQ(QLCameraEngine::createWithError(options, &error), nullptr);
-    EXPECT_EQ(error.description, GetParam().message);
+    EXPECT_EQ(error.description.logText(), GetParam().message);
     EXPECT_EQ(error.code, 1);
 }
 
@@ -211,15 +219,15 @@ TEST_F(Engine, ListsCamerasAndTheirFormats) {
 
 TEST_F(Engine, StartFailuresCarryTheirMessages) {
     auto denied = fakeDevice("denied", {captureFormat(1280, 720, {{1, 30}})});
-    denied.openError = "access denied";
+    denied.openError = tavrilo::text::Message("access denied");
     captures->setDevices({denied});
     auto engine = make();
     QLError error;
     EXPECT_FALSE(engine->startCameraWithID("nobody", &error));
-    EXPECT_EQ(error.description, "Камера не найдена");
+    EXPECT_EQ(error.description.logText(), "Камера не найдена");
     EXPECT_EQ(error.domain, "Quillet.Engine");
     EXPECT_FALSE(engine->startCameraWithID("denied", &error));
-    EXPECT_EQ(error.description, "access denied"); // the platform's own error, passed on
+    EXPECT_EQ(error.description.logText(), "access denied"); // the platform's own error, passed on
     engine->stop();
     engine->stop(); // harmless twice
 }
@@ -310,8 +318,8 @@ TEST_P(BadFileEngine, TheStartFailsAtOnceWithTheReasonLoggedOnce) {
     EXPECT_TRUE(engine->resolutionsForCameraID(cameras[0].uniqueID()).empty());
     QLError error;
     EXPECT_FALSE(engine->startCameraWithID(cameras[0].uniqueID(), &error));
-    EXPECT_EQ(error.description, reason);
-    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, reason}));
+    EXPECT_EQ(error.description.logText(), reason);
+    EXPECT_EQ(failure(*engine), Failure(false, reason));
     engine->waitForQueues();
     EXPECT_EQ(engine->framesStarted(), 0u);
     EXPECT_EQ(test::ownLogLines(log.text(), file.string()), 1);
@@ -327,13 +335,14 @@ TEST_F(Engine, AnUnknownCameraIsAFailureToo) {
     test::StderrCapture log;
     QLError error;
     EXPECT_FALSE(engine->startCameraWithID("nobody", &error));
-    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, "Камера не найдена"}));
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, text::Message::engine("Камера не найдена")}));
     EXPECT_EQ(test::ownLogLines(log.text(), "Камера не найдена"), 1);
 }
 
 TEST_F(Engine, ACameraThatRefusesItsStreamReportsItOnceThroughTheFailure) {
     auto refusing = fakeDevice("refusing", {captureFormat(320, 180, {{1, 30}})});
-    refusing.startError = "capture: refusing (/dev/video7) does not stream: Device or resource busy";
+    refusing.startError =
+        tavrilo::text::Message("capture: refusing (/dev/video7) does not stream: Device or resource busy");
     captures->setDevices({refusing});
     auto engine = make();
     test::StderrCapture log;
@@ -352,14 +361,14 @@ TEST_F(Engine, ACameraThatRefusesItsStreamReportsItOnceThroughTheFailure) {
 TEST_F(Engine, ACameraThatBreaksAfterSomeFramesReportsItOnceThenANewStartClearsIt) {
     auto unplugged = fakeDevice("unplugged", {captureFormat(320, 180, {{1, 60}})});
     unplugged.framesBeforeBreak = 3;
-    unplugged.streamError = "capture: the camera was disconnected";
+    unplugged.streamError = platform::cameraDisconnected();
     captures->setDevices({unplugged, fakeDevice("good", {captureFormat(320, 180, {{1, 60}})})});
     auto engine = make();
     test::StderrCapture log;
     QLError error;
     ASSERT_TRUE(engine->startCameraWithID("unplugged", &error)) << error.description;
     ASSERT_TRUE(test::eventually([&] { return engine->cameraFailure().has_value(); }));
-    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{true, "capture: the camera was disconnected"}));
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{true, platform::cameraDisconnected()}));
     engine->waitForQueues();
     EXPECT_GE(engine->framesStarted(), 1u);
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // nothing more comes of the break
@@ -375,11 +384,11 @@ TEST_F(Engine, ACameraThatBreaksAfterSomeFramesReportsItOnceThenANewStartClearsI
 // One camera, "scripted", whose stream start the test decides; it delivers no frames.
 class ScriptedCameras : public CaptureSystem {
 public:
-    using Begin = std::function<bool(double rate, std::string& error)>;
+    using Begin = std::function<bool(double rate, text::Message& error)>;
     explicit ScriptedCameras(Begin begin) : begin_(std::move(begin)) {}
     std::vector<CaptureDeviceInfo> devices() override { return {info()}; }
     CaptureSessionResult openSession(const std::string& id) override {
-        if (id != "scripted") return {nullptr, "no such camera"};
+        if (id != "scripted") return {nullptr, text::Message("no such camera")};
         return {std::make_unique<CaptureSession>(info(), std::make_unique<Source>(begin_)), {}};
     }
 
@@ -392,7 +401,7 @@ private:
     }
     struct Source : CaptureSource {
         explicit Source(Begin b) : begin_(std::move(b)) {}
-        bool begin(const CaptureFormat&, double rate, std::string& error) override {
+        bool begin(const CaptureFormat&, double rate, tavrilo::text::Message& error) override {
             return begin_(rate, error);
         }
         Next next(std::chrono::milliseconds timeout) override {
@@ -408,9 +417,9 @@ private:
 TEST_F(Engine, ARefusalOfACameraReplacedSinceIsNotReported) {
     std::promise<void> open;
     auto gated =
-        std::make_shared<ScriptedCameras>([gate = open.get_future().share()](double, std::string& error) {
+        std::make_shared<ScriptedCameras>([gate = open.get_future().share()](double, text::Message& error) {
             gate.wait();
-            error = "refused";
+            error = text::Message("refused");
             return false;
         });
     captures->setDevices({fakeDevice("good", {captureFormat(320, 180, {{1, 60}})})});
@@ -428,7 +437,7 @@ TEST_F(Engine, ARefusalOfACameraReplacedSinceIsNotReported) {
     // The same refusal, still current, is reported; switching to external frames clears it.
     ASSERT_TRUE(engine->startCameraWithID("scripted", &error));
     ASSERT_TRUE(test::eventually([&] { return engine->cameraFailure().has_value(); }));
-    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, "refused"}));
+    EXPECT_EQ(failure(*engine), Failure(false, "refused"));
     engine->beginExternalCamera();
     EXPECT_FALSE(engine->cameraFailure());
 }
@@ -436,11 +445,11 @@ TEST_F(Engine, ARefusalOfACameraReplacedSinceIsNotReported) {
 TEST_F(Engine, ARestartAtTheChosenRateThatFailsLeavesAFailure) {
     // The stream starts at the device's default rate; the restart at 30 frames per second that follows
     // is refused, and no stream is left.
-    const std::string refusal = "capture: scripted refused 30 frames per second: Invalid argument";
+    const char* refusal = "capture: scripted refused 30 frames per second: Invalid argument";
     auto engine = make([&](QLCameraEngine::Options& o) {
-        o.captureSystem = std::make_shared<ScriptedCameras>([&](double rate, std::string& error) {
+        o.captureSystem = std::make_shared<ScriptedCameras>([&](double rate, text::Message& error) {
             if (rate == 0) return true;
-            error = refusal;
+            error = text::Message(refusal);
             return false;
         });
     });
@@ -448,7 +457,7 @@ TEST_F(Engine, ARestartAtTheChosenRateThatFailsLeavesAFailure) {
     QLError error;
     ASSERT_TRUE(engine->startCameraWithID("scripted", &error)) << error.description;
     engine->waitForQueues();
-    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{true, refusal}));
+    EXPECT_EQ(failure(*engine), Failure(true, refusal));
     EXPECT_EQ(test::ownLogLines(log.text(), refusal), 1);
 }
 

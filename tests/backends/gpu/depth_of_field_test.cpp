@@ -24,7 +24,7 @@ class DepthOfField : public ::testing::Test {
 protected:
     void SetUp() override {
         device = gpu::cpu::Device::create();
-        std::string error;
+        tavrilo::text::Message error;
         auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
         ASSERT_TRUE(library) << error;
         ASSERT_TRUE(passes.create(device, library, error)) << error;

@@ -178,8 +178,8 @@ TEST_F(Cinema, StatusTextsFollowTheCameraTheSuspensionAndTheProcessor) {
     engine->resumeCinemaMode();
     EXPECT_FALSE(engine->cinemaSuspended());
     ASSERT_TRUE(test::eventually([&] {
-        return engine->depthStatus().value_or("").starts_with("Глубина недоступна");
-    })) << engine->depthStatus().value_or("none");
+        return test::logged(engine->depthStatus()).value_or("").starts_with("Глубина недоступна");
+    })) << test::logged(engine->depthStatus()).value_or("none");
     EXPECT_EQ(engine->motionStatus().value_or(tavrilo::text::Message()).logText(),
               "Размытие движения готовится…");
 }

@@ -59,7 +59,7 @@ Frames fileCameraFrames() {
                     std::lock_guard guard(lock);
                     if (frames.size() < 4) frames.push_back(buffer);
                 });
-            std::string error;
+            tavrilo::text::Message error;
             if (opened.session->startRunning(error))
                 test::eventually([&] {
                     std::lock_guard guard(lock);
@@ -250,7 +250,7 @@ TEST(EngineDevices, AKernelMissingFromTheTextIsTheEnginesCreationError) {
     options.kernelText = "#version 450\n#ifdef QLS_KERNEL_processCameraFrame\n#endif\nvoid main() {}\n";
     QLError error;
     EXPECT_FALSE(QLCameraEngine::createWithError(options, &error));
-    EXPECT_EQ(error.description, "kernel not found: linearForSrgbClient");
+    EXPECT_EQ(error.description.logText(), "kernel not found: linearForSrgbClient");
 }
 
 // The person mask goes to a graphics card as a picture handed over, without waiting for the card:
@@ -265,7 +265,7 @@ TEST(EngineDevices, ThePersonMaskIsTheSameOnTheGraphicsCardAsOnTheProcessor) {
     auto masks = [&](std::shared_ptr<gpu::Device> device) {
         QLPerception::Options options;
         auto control = std::make_shared<test::BrightPersonModel::Control>();
-        options.loadPersonModel = [control](std::string&) {
+        options.loadPersonModel = [control](tavrilo::text::Message&) {
             return std::make_unique<test::BrightPersonModel>(control);
         };
         auto p = std::make_shared<QLPerception>(std::move(device), options);
@@ -793,7 +793,7 @@ TEST(EngineDevices, DepthMapsFollowTheFramesToTheCard) {
     auto control = std::make_shared<BrightPersonModel::Control>();
     std::atomic<double> clock{10};
     QLPerception::Options options;
-    options.loadPersonModel = [control](std::string&) {
+    options.loadPersonModel = [control](tavrilo::text::Message&) {
         return std::make_unique<BrightPersonModel>(control);
     };
     options.clock = [&] { return clock.load(); };

@@ -123,7 +123,7 @@ public:
         return face;
     }
     qlet::perception::FrameSize frameSize() const override { return {w_, h_}; }
-    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+    std::optional<text::Message> meshFailure() const override { return std::nullopt; }
 
     qls::float2 eyes(double time) const { return {centreX_(time) * float(w_), 0.37f * float(h_)}; }
 

@@ -220,7 +220,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start(camera));
         ASSERT_TRUE(test::eventually([&] { return shownFrame() == frame; }))
             << "shows frame " << shownFrame() << ": "
-            << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+            << engine->cameraFailure().value_or(QLCameraFailure{}).reason.logText();
         ASSERT_TRUE(test::eventually([&] { return trackedOn(window); }))
             << "no face on the held frame: visibility " << engine->facePointsVisibility();
     }
@@ -282,7 +282,7 @@ TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
         camera->holdAt(stop.frame);
         ASSERT_TRUE(test::eventually([&] { return shownFrame() == stop.frame % kClipFrames; }))
             << "shows frame " << shownFrame() << ": "
-            << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+            << engine->cameraFailure().value_or(QLCameraFailure{}).reason.logText();
 
         const qls::float2 topLeft = window.frame(kFaceLeft, kFaceTop);
         const qls::float2 bottomRight = window.frame(kFaceRight, kFaceBottom);
@@ -409,9 +409,10 @@ TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
     engine->setAperture(100);
     engine->setDepthOfFieldEnabled(true);
     // The depth stand-in waits for the person mask; the status reports the first map.
-    ASSERT_TRUE(test::eventually([&] { return engine->depthStatus().value_or("").starts_with("Глубина "); }))
-        << engine->depthStatus().value_or("no status");
-    EXPECT_EQ(engine->depthStatus()->find("недоступна"), std::string::npos);
+    ASSERT_TRUE(test::eventually([&] {
+        return test::logged(engine->depthStatus()).value_or("").starts_with("Глубина ");
+    })) << test::logged(engine->depthStatus()).value_or("no status");
+    EXPECT_EQ(test::logged(engine->depthStatus())->find("недоступна"), std::string::npos);
     // On a still picture the first map already places the focus; a few frames later the newest frame
     // is drawn with it.
     const std::uint32_t settled = engine->framesFinished() + 10;
@@ -611,8 +612,9 @@ TEST_F(EngineModels, WithEveryFaceFeatureOffTheSkinModelAndDepthOfFieldStillSeeT
     // The face's samples are there for the skin check and the automatic correction's skin stage.
     qls::float2 size;
     EXPECT_GE(engine->perception()->faceSamples(&size).size(), 50u);
-    ASSERT_TRUE(test::eventually([&] { return engine->depthStatus().value_or("").starts_with("Глубина "); }))
-        << engine->depthStatus().value_or("no status");
+    ASSERT_TRUE(test::eventually([&] {
+        return test::logged(engine->depthStatus()).value_or("").starts_with("Глубина ");
+    })) << test::logged(engine->depthStatus()).value_or("no status");
 }
 
 namespace {
@@ -626,7 +628,7 @@ public:
     int inputHeight() const override { return model_->inputHeight(); }
     int inputChannels() const override { return model_->inputChannels(); }
     bool run(std::span<const float> input, std::vector<qlet::neural::Tensor>& outputs,
-             std::string& error) override {
+             text::Message& error) override {
         std::this_thread::sleep_for(delay_);
         return model_->run(input, outputs, error);
     }
@@ -758,7 +760,7 @@ TEST_F(EngineModels, MakeupNeverLeavesTheFaceWhenTheFaceJumps) {
         options.frameServers = std::make_shared<EveryFrame>(look);
         options.makeFaceTracking = [] {
             qlet::face::QLFaceTracking::Options tracking;
-            tracking.loadModel = [](const std::filesystem::path& file, std::string& error) {
+            tracking.loadModel = [](const std::filesystem::path& file, text::Message& error) {
                 std::unique_ptr<qlet::neural::NeuralModel> model = qlet::neural::loadOnnxModel(file, error);
                 if (model && file.filename() == "facemesh.onnx")
                     model = std::make_unique<SlowModel>(std::move(model), std::chrono::milliseconds(300));

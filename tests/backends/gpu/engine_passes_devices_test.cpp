@@ -98,7 +98,7 @@ protected:
         l.frameClock = true;
         auto person = std::make_shared<BrightPersonModel::Control>();
         l.options = [person](QLCameraEngine::Options& options) {
-            options.loadPersonModel = [person](std::string&) {
+            options.loadPersonModel = [person](tavrilo::text::Message&) {
                 return std::make_unique<BrightPersonModel>(person);
             };
             auto face =

@@ -36,7 +36,7 @@ protected:
         options.captureSystem = captures;
         test::withoutModels(options);
         if (personNetwork)
-            options.loadPersonModel = [this](std::string&) {
+            options.loadPersonModel = [this](text::Message&) {
                 return std::make_unique<test::BrightPersonModel>(control);
             };
         if (faces) options.makeFaceTracking = [faces] { return faces; };
@@ -170,7 +170,7 @@ public:
     std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return std::nullopt; }
     void reset() override {}
     qlet::perception::FrameSize frameSize() const override { return {}; }
-    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+    std::optional<text::Message> meshFailure() const override { return std::nullopt; }
 
 private:
     std::shared_ptr<Gate> gate_;
@@ -218,7 +218,7 @@ TEST_F(EnginePerception, FaceTrackerFiguresFollowTheAnalysedFrames) {
                                               1.5, 0.75, 0.875, true, 0.25};
     const qlet::perception::FaceFigures second{3.0, 30.0, false, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, false, -0.25};
     faces->measureNext(first);
-    faces->setMeshFailure("facemesh.onnx: truncated");
+    faces->setMeshFailure(tavrilo::text::Message("facemesh.onnx: truncated"));
     runFrame(*engine); // no feature needs faces: no tracker, nothing measured
     expectFigures(none);
     EXPECT_EQ(engine->faceYawDegrees(), 0.0);
@@ -228,7 +228,7 @@ TEST_F(EnginePerception, FaceTrackerFiguresFollowTheAnalysedFrames) {
     runFrame(*engine);
     expectFigures(first);
     EXPECT_NEAR(engine->faceYawDegrees(), 14.3239, 1e-4);
-    EXPECT_EQ(engine->faceMeshFailure(), "facemesh.onnx: truncated");
+    EXPECT_EQ(engine->faceMeshFailure(), text::Message("facemesh.onnx: truncated"));
 
     // New figures show only once a frame has been analysed.
     faces->measureNext(second);
@@ -256,9 +256,8 @@ TEST_F(EnginePerception, WithoutModelsTheFrameLoopRunsAndTheStatusSaysWhy) {
     EXPECT_EQ(engine->framesFinished(), 3u);
     EXPECT_FALSE(engine->perception()->personMask());
     EXPECT_FALSE(engine->faceDetected());
-    EXPECT_EQ(engine->segmenterFailure(), "Модель сегментации не найдена в приложении");
-    EXPECT_EQ(engine->depthStatus(),
-              "Глубина недоступна: Модель сегментации человека не найдена в приложении");
+    EXPECT_EQ(test::logged(engine->segmenterFailure()), "Модель сегментации не найдена в приложении");
+    EXPECT_EQ(engine->depthStatus(), text::Message::engine("Глубина недоступна: %1", personModelMissing()));
     // The generic model is in the uniforms.
     EXPECT_FLOAT_EQ(test::StandInState::shared().lastUniforms.skinMean.x, 0.037282467f);
 }
@@ -275,14 +274,16 @@ TEST_F(EnginePerception, DepthRunsOnThePersonMaskWhileDepthOfFieldIsOn) {
     engine->setDepthOfFieldEnabled(true);
     EXPECT_EQ(engine->depth(), depth); // one depth object
     depth->waitForIdle();
-    EXPECT_EQ(engine->depthStatus(), "Кинорежим готовится…");
+    EXPECT_EQ(test::logged(engine->depthStatus()), "Кинорежим готовится…");
     for (int i = 0; i < 3; ++i) {
         runFrame(*engine);
         depth->waitForIdle();
     }
     ASSERT_TRUE(depth->latestDisparity(nullptr));
-    EXPECT_EQ(engine->depthStatus()->rfind("Глубина ", 0), 0u);
-    EXPECT_NE(engine->depthStatus()->find("10 раз в секунду"), std::string::npos);
+    EXPECT_EQ(test::logged(engine->depthStatus())->rfind("Глубина ", 0), 0u);
+    // The estimates a second as the line's number, whole.
+    ASSERT_EQ(engine->depthStatus()->arguments().size(), 2u);
+    EXPECT_EQ(engine->depthStatus()->arguments()[1], text::number("10"));
     engine->setDepthOfFieldEnabled(false);
     EXPECT_FALSE(engine->depthStatus());
 }
@@ -292,7 +293,7 @@ TEST_F(EnginePerception, DepthRunsOnThePersonMaskWhileDepthOfFieldIsOn) {
 TEST_F(EnginePerception, ANewSourceForgetsTheLastSourcesDepthMapAndFace) {
     platform::FakeCaptureDevice silent;
     silent.info.uniqueID = silent.info.name = "silent";
-    silent.startError = "busy";
+    silent.startError = tavrilo::text::Message("busy");
     captures->setDevices({silent});
     auto engine = make(true, faces, false);
     ASSERT_TRUE(engine);
@@ -319,7 +320,7 @@ TEST_F(EnginePerception, ANewSourceForgetsTheLastSourcesDepthMapAndFace) {
 
         switchSource();
         EXPECT_FALSE(depth->latestDisparity(nullptr));
-        EXPECT_EQ(engine->depthStatus(), "Кинорежим готовится…");
+        EXPECT_EQ(test::logged(engine->depthStatus()), "Кинорежим готовится…");
         EXPECT_TRUE(engine->facePoints().empty());
         EXPECT_EQ(faces->resets.load(), ++resets);
     }

@@ -119,9 +119,15 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
 // Leaves out the perception models the engine otherwise loads from the resources, so what a test sees
 // does not depend on whether they are installed.
 inline void withoutModels(QLCameraEngine::Options& options) {
-    options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+    options.loadPersonModel = [](text::Message&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
     options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
-    options.loadFaceDetector = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+    options.loadFaceDetector = [](text::Message&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+}
+
+// What the log writes for `message` (its source's wording), or nothing without one.
+inline std::optional<std::string> logged(const std::optional<text::Message>& message) {
+    if (!message) return std::nullopt;
+    return message->logText();
 }
 
 // Options for an engine that needs no camera, machine or installed model: the processor's device, a

@@ -36,7 +36,7 @@ protected:
         gpu::Error error;
         library = device->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
         ASSERT_TRUE(library) << error.description;
-        std::string text;
+        tavrilo::text::Message text;
         ASSERT_TRUE(passes.create(device, library, text)) << text;
     }
 

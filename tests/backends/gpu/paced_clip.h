@@ -42,7 +42,7 @@ public:
         return {device};
     }
     platform::CaptureSessionResult openSession(const std::string& uniqueID) override {
-        if (uniqueID != "paced") return {nullptr, "no camera " + uniqueID};
+        if (uniqueID != "paced") return {nullptr, platform::noCameraWithID(uniqueID)};
         return {std::make_unique<platform::CaptureSession>(
                     devices()[0], std::make_unique<Source>(clip_, width_, height_, state_)),
                 {}};
@@ -60,7 +60,7 @@ private:
             : clip_(std::move(clip)), width_(width), height_(height), state_(std::move(state)) {}
         ~Source() override { end(); }
 
-        bool begin(const platform::CaptureFormat&, double, std::string& error) override {
+        bool begin(const platform::CaptureFormat&, double, tavrilo::text::Message& error) override {
             end();
             // FFmpeg decodes the clip, over and over, as the frames are read; closing the pipe ends it
             // (quietly: a broken pipe is how it is told to stop).
@@ -68,7 +68,7 @@ private:
                                         clip_.string() + "' -f rawvideo -pix_fmt nv12 -";
             decoder_ = ::popen(command.c_str(), "r");
             if (!decoder_) {
-                error = "cannot run " + command;
+                error = tavrilo::text::Message("cannot run ffmpeg");
                 return false;
             }
             pool_ = std::make_unique<platform::PixelBufferPool>(platform::kPixelFormat420v, width_, height_);
@@ -80,14 +80,14 @@ private:
         }
 
         Next next(std::chrono::milliseconds timeout) override {
-            if (!decoder_) return {nullptr, 0, "the paced clip is not running"};
+            if (!decoder_) return {nullptr, 0, tavrilo::text::Message("the paced clip is not running")};
             const double wait = std::min(due_ - now(), std::chrono::duration<double>(timeout).count());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             if (now() < due_) return {};
             due_ = std::max(due_ + kInterval, now());
 
             platform::PixelBufferResult made = pool_->makeBuffer();
-            if (!made) return {nullptr, 0, made.error};
+            if (!made) return {nullptr, 0, platform::noFrameBuffer(made.error)};
             platform::PixelBuffer& buffer = *made.buffer;
             buffer.setColorAttachments({platform::kMatrixBt709, platform::kTransferBt709,
                                         platform::kColorPrimariesBt709, platform::ColorRange::video});
@@ -99,7 +99,7 @@ private:
                     std::uint8_t* to = buffer.planeData(plane) + buffer.bytesPerRow(plane) * std::size_t(y);
                     if (advance) {
                         if (std::fread(to, 1, row, decoder_) != row)
-                            return {nullptr, 0, "the paced clip ended"};
+                            return {nullptr, 0, tavrilo::text::Message("the paced clip ended")};
                     } else {
                         std::memcpy(to, held_->planeData(plane) + held_->bytesPerRow(plane) * std::size_t(y),
                                     row);

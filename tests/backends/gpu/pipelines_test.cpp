@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(Pipelines, EveryOwnerGetsAllItsPipelinesFromACompleteTable) {
-    std::string errorText;
+    tavrilo::text::Message errorText;
     double milliseconds = -1.0;
     const auto table = kernelTable();
     auto library = createPipelineLibrary(device, {table, {}}, errorText, &milliseconds);
@@ -60,7 +60,7 @@ TEST_F(Pipelines, EveryOwnerGetsAllItsPipelinesFromACompleteTable) {
     EXPECT_TRUE(createPipelines(device, library, kGlowPassesKernels, glow, errorText));
     EXPECT_TRUE(createPipelines(device, library, kDenoisePassesKernels, denoise, errorText));
     EXPECT_TRUE(createPipelines(device, library, kDofPassesKernels, dof, errorText));
-    EXPECT_EQ(errorText, "");
+    EXPECT_TRUE(errorText.empty());
     EXPECT_EQ(glow[11]->name(), "recoveryPrefilterImage");
 }
 
@@ -78,7 +78,7 @@ class MissingKernel : public Pipelines, public ::testing::WithParamInterface<Mis
 // Every kernel is asked for, so the text names the last one that failed, and the others are made.
 TEST_P(MissingKernel, FailsItsOwnerWithTheLastMissingName) {
     const MissingCase& c = GetParam();
-    std::string errorText;
+    tavrilo::text::Message errorText;
     const auto table = kernelTable(c.removed);
     auto library = createPipelineLibrary(device, {table, {}}, errorText);
     ASSERT_TRUE(library);
@@ -87,7 +87,7 @@ TEST_P(MissingKernel, FailsItsOwnerWithTheLastMissingName) {
     const auto names = owners[c.owner];
     std::vector<std::shared_ptr<ComputePipeline>> pipelines(names.size());
     EXPECT_FALSE(createPipelines(device, library, names, pipelines, errorText));
-    EXPECT_EQ(errorText, c.errorText);
+    EXPECT_EQ(errorText.logText(), c.errorText);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool removed = std::find(c.removed.begin(), c.removed.end(), names[i]) != c.removed.end();
         EXPECT_EQ(pipelines[i] == nullptr, removed) << names[i];
@@ -110,44 +110,44 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Pipelines, ALibraryThatDoesNotCompileAsksForNoPipeline) {
     auto table = kernelTable();
     table.push_back({"glowBlur", &tavrilo::gpu::perThread<&doNothing>});
-    std::string errorText;
+    tavrilo::text::Message errorText;
     double milliseconds = -1.0;
     EXPECT_FALSE(createPipelineLibrary(device, {table, {}}, errorText, &milliseconds));
-    EXPECT_EQ(errorText, "shader compilation failed: kernel glowBlur is defined twice");
+    EXPECT_EQ(errorText.logText(), "shader compilation failed: kernel glowBlur is defined twice");
     EXPECT_GE(milliseconds, 0.0);
     EXPECT_FALSE(createPipelineLibrary(nullptr, {table, {}}, errorText));
-    EXPECT_EQ(errorText, "shader compilation failed: unknown error");
+    EXPECT_EQ(errorText.logText(), "shader compilation failed: unknown error");
 }
 
 TEST_F(Pipelines, APipelineTheDeviceCannotMakeNamesTheKernelAndTheReason) {
     const KernelDescriptor table[] = {{"denoiseLuma", &tavrilo::gpu::perThread<&doNothing>, 65536}};
-    std::string errorText;
+    tavrilo::text::Message errorText;
     auto library = createPipelineLibrary(device, {table, {}}, errorText);
     ASSERT_TRUE(library);
     EXPECT_FALSE(createComputePipeline(device, library, "denoiseLuma", errorText));
     EXPECT_EQ(
-        errorText,
+        errorText.logText(),
         "cannot create pipeline denoiseLuma: kernel denoiseLuma needs 65536 bytes of threadgroup memory; "
         "the device has 32768");
     EXPECT_FALSE(createComputePipeline(nullptr, library, "denoiseLuma", errorText));
-    EXPECT_EQ(errorText, "cannot create pipeline denoiseLuma: unknown error");
+    EXPECT_EQ(errorText.logText(), "cannot create pipeline denoiseLuma: unknown error");
 }
 
 TEST_F(Pipelines, SuccessLeavesTheErrorTextAlone) {
-    std::string errorText = "kernel not found: earlier";
+    tavrilo::text::Message errorText("kernel not found: earlier");
     const auto table = kernelTable();
     auto library = createPipelineLibrary(device, {table, {}}, errorText);
     ASSERT_TRUE(library);
     EXPECT_TRUE(createComputePipeline(device, library, "glowBlur", errorText));
-    EXPECT_EQ(errorText, "kernel not found: earlier");
+    EXPECT_EQ(errorText.logText(), "kernel not found: earlier");
     EXPECT_FALSE(createComputePipeline(device, nullptr, "glowBlur", errorText));
-    EXPECT_EQ(errorText, "kernel not found: glowBlur");
+    EXPECT_EQ(errorText.logText(), "kernel not found: glowBlur");
 }
 
 TEST(Describe, WithoutAnErrorIsUnknownError) {
-    EXPECT_EQ(describe(nullptr), "unknown error");
+    EXPECT_EQ(describe(nullptr).messages.at(0).logText(), "unknown error");
     const tavrilo::gpu::Error error{"out of memory"};
-    EXPECT_EQ(describe(&error), "out of memory");
+    EXPECT_EQ(describe(&error), tavrilo::text::name("out of memory")); // the device's own words
 }
 
 TEST_F(Pipelines, WorkingTexturesAreFloatPrivateSingleLevelAndUsable) {
@@ -164,7 +164,7 @@ TEST_F(Pipelines, WorkingTexturesAreFloatPrivateSingleLevelAndUsable) {
     EXPECT_EQ(half->pixelFormat(), PixelFormat::rg16Float);
     EXPECT_FALSE(makeTexture(device, PixelFormat::r16Float, 0, 2));
 
-    std::string errorText;
+    tavrilo::text::Message errorText;
     const auto table = kernelTable();
     auto library = createPipelineLibrary(device, {table, {}}, errorText);
     auto pipeline = createComputePipeline(device, library, "writePosition", errorText);

@@ -70,7 +70,7 @@ TEST(DecodeBlazeface, DecodesMergesAndThresholdsFaces) {
     outputs.set(0, -0.1f, {0.0f, 0.0f, 20.0f, 20.0f});
 
     std::vector<FaceBox> faces;
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(decodeBlazeface(outputs.list(), 128, kFrameSquare, 0.5f, faces, error)) << error;
     ASSERT_EQ(faces.size(), 2u);
 
@@ -99,7 +99,7 @@ TEST(DecodeBlazeface, BoxValuesAreInTheDetectorsInputPixels) {
     Outputs outputs;
     outputs.set(174, 2.0f, {12.8f, -6.4f, 64.0f, 76.8f, -25.6f, 0.0f, 25.6f, 0.0f});
     std::vector<FaceBox> faces;
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(decodeBlazeface(outputs.list(), 256, kFrameSquare, 0.5f, faces, error)) << error;
     ASSERT_EQ(faces.size(), 1u);
     // Input (0.46875 + 0.05, 0.34375 - 0.025), size (0.25, 0.3).
@@ -114,7 +114,7 @@ TEST(DecodeBlazeface, OutputsOfOtherSizesAreAnError) {
     std::vector<Tensor> list = outputs.list();
     list.pop_back(); // no fine scores
     std::vector<FaceBox> faces{FaceBox{}};
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(decodeBlazeface(list, 128, kFrameSquare, 0.5f, faces, error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(faces.empty());
@@ -124,16 +124,17 @@ TEST(FaceDetector, SeesTheWholeFrameLetterboxed) {
     // A white 160 × 90 frame: the 160-pixel square around it has 35 black rows above and below.
     auto buffer = makeFrame(160, 90, [](int, int) { return Rgb{1, 1, 1}; });
     const FramePicture picture(*buffer, fullRange709());
-    auto model = std::make_unique<FakeModel>(128, [](auto, std::vector<Tensor>& out, std::string&) {
-        Outputs outputs;
-        outputs.set(174, 3.0f, {6.4f, -3.2f, 32.0f, 38.4f});
-        out = outputs.list();
-        return true;
-    });
+    auto model =
+        std::make_unique<FakeModel>(128, [](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
+            Outputs outputs;
+            outputs.set(174, 3.0f, {6.4f, -3.2f, 32.0f, 38.4f});
+            out = outputs.list();
+            return true;
+        });
     FakeModel* seen = model.get();
     FaceDetector detector(std::move(model));
     std::vector<FaceBox> faces;
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(detector.detect(picture, faces, error)) << error;
     ASSERT_EQ(seen->lastInput.size(), 128u * 128 * 3);
     EXPECT_FLOAT_EQ(seen->lastInput[(10 * 128 + 64) * 3], -1.0f); // letterbox, black
@@ -146,14 +147,14 @@ TEST(FaceDetector, SeesTheWholeFrameLetterboxed) {
 
 TEST(FaceDetector, AModelThatFailsReportsWhy) {
     auto buffer = makeFrame(16, 16, [](int, int) { return Rgb{0, 0, 0}; });
-    FaceDetector detector(std::make_unique<FakeModel>(128, [](auto, auto&, std::string& error) {
-        error = "no memory";
+    FaceDetector detector(std::make_unique<FakeModel>(128, [](auto, auto&, tavrilo::text::Message& error) {
+        error = tavrilo::text::Message("no memory");
         return false;
     }));
     std::vector<FaceBox> faces;
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(detector.detect(FramePicture(*buffer, fullRange709()), faces, error));
-    EXPECT_EQ(error, "no memory");
+    EXPECT_EQ(error.logText(), "no memory");
 
     for (const int farSize : {0, 192}) {
         FaceDetector wrongSize(
@@ -178,7 +179,7 @@ TEST(FaceDetector, FacesFarAwayCountWhenConfirmedCloseUp) {
     // The whole frame letterboxed: input 0..1 spans x 0..640 and y -140..500, 2.5 frame pixels per
     // input pixel of the far detector. The grey square more strongly, the bright one a little off and
     // too wide, as a small face seen from afar.
-    const FakeModel::Answer farAway = [](auto, std::vector<Tensor>& out, std::string&) {
+    const FakeModel::Answer farAway = [](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
         Outputs outputs;
         // Fine cell (10, 5), anchor (420, 80): the grey square's centre (420, 70), 40 wide.
         outputs.set(2 * (5 * 16 + 10), 3.0f, {0.0f, -4.0f, 16.0f, 16.0f});
@@ -197,7 +198,7 @@ TEST(FaceDetector, FacesFarAwayCountWhenConfirmedCloseUp) {
         FakeModel* nearSeen = near.get();
         FaceDetector detector(std::move(near), std::make_unique<FakeModel>(256, farAway));
         std::vector<FaceBox> faces;
-        std::string error;
+        tavrilo::text::Message error;
         ASSERT_TRUE(detector.detect(picture, faces, error)) << error;
         EXPECT_EQ(nearSeen->runs, 3); // the whole frame, then each square close up
         if (!c.kept) {
@@ -240,7 +241,7 @@ TEST(FaceDetector, AFaceNearTheCameraNeedsNoFarLook) {
     FakeModel* farSeen = nullptr;
     FaceDetector detector = squaresNearAndFar(farSeen);
     std::vector<FaceBox> faces;
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(detector.detect(FramePicture(*squareOnBlack(200, 100, 160), fullRange709()), faces, error))
         << error;
     ASSERT_EQ(faces.size(), 1u);
@@ -256,7 +257,7 @@ TEST(FaceDetector, ASearchWithoutAFaceLooksFarOnEveryThirdFrame) {
     FakeModel* farSeen = nullptr;
     FaceDetector detector = squaresNearAndFar(farSeen);
     std::optional<FaceBox> face;
-    std::string error;
+    tavrilo::text::Message error;
     const struct {
         const tavrilo::platform::PixelBuffer* frame;
         int farRuns; // after the search
@@ -290,7 +291,7 @@ TEST(FaceDetector, AFaceTheMeshRefusesIsLeftAloneForAWhile) {
     };
     auto search = [&](const tavrilo::platform::PixelBuffer& frame) {
         std::optional<FaceBox> face;
-        std::string error;
+        tavrilo::text::Message error;
         EXPECT_TRUE(detector.search(FramePicture(frame, fullRange709()), rightHalfOnly, face, error))
             << error;
         return face;

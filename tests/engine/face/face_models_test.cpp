@@ -101,7 +101,7 @@ protected:
     }
 
     std::unique_ptr<qlet::neural::NeuralModel> load(const char* name) {
-        std::string error;
+        tavrilo::text::Message error;
         auto model = qlet::neural::loadOnnxModel(folder / name, error);
         EXPECT_TRUE(model) << error;
         return model;
@@ -120,7 +120,7 @@ protected:
 TEST_F(FaceModels, FindTheAstronautsEyesNoseAndMouth) {
     const FramePicture frame(*picture, fullRange709());
     std::vector<FaceBox> faces;
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(detector().detect(frame, faces, error)) << error;
     ASSERT_EQ(faces.size(), 1u);
     // The face spans about x 175..275, y 60..190 (hair included).
@@ -407,7 +407,7 @@ TEST_P(FaceAtDistance, TheFaceIsFoundAnywhereInTheFrame) {
         const Placement at = placeFace(d.width, d.height, d.share, position);
         const auto frame = withFace(*backdrop, background, *rgb, at);
         std::vector<FaceBox> boxes;
-        std::string error;
+        tavrilo::text::Message error;
         ASSERT_TRUE(faces.detect(FramePicture(*frame, fullRange709()), boxes, error)) << error;
         const std::optional<FaceBox> largest = largestFace(boxes);
         const bool onTheFace = largest && largest->center.x > at.left &&
@@ -468,7 +468,7 @@ TEST_F(FaceModels, NoFaceWhereThereIsNone) {
         for (const RgbPicture* background : {static_cast<const RgbPicture*>(nullptr), &*coffee}) {
             const auto frame = backgroundFrame(width, height, background);
             std::vector<FaceBox> boxes;
-            std::string error;
+            tavrilo::text::Message error;
             ASSERT_TRUE(faces.detect(FramePicture(*frame, fullRange709()), boxes, error)) << error;
             EXPECT_TRUE(boxes.empty())
                 << width << " × " << height << (background ? ", coffee" : ", grey") << ": " << boxes.size()
@@ -553,7 +553,7 @@ class PerceptionOnTheModels {
 public:
     explicit PerceptionOnTheModels(const std::filesystem::path& folder) {
         auto loader = [folder](const char* name) {
-            return [file = folder / name](std::string& error) {
+            return [file = folder / name](tavrilo::text::Message& error) {
                 return qlet::neural::loadOnnxModel(file, error);
             };
         };
@@ -713,7 +713,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         const FramePicture frame(*picture, fullRange709());
         std::vector<FaceBox> faces;
-        std::string error;
+        tavrilo::text::Message error;
         ASSERT_TRUE(detector().detect(frame, faces, error)) << error;
         ASSERT_EQ(faces.size(), 1u);
         auto mesh = QLFaceMesh::create(load("facemesh.onnx"), load("iris.onnx"), error);

@@ -86,14 +86,14 @@ copyFrame(const tavrilo::platform::PixelBuffer& frame) {
 // A model that answers with whatever `answer` makes of the input.
 class FakeModel : public qlet::neural::NeuralModel {
 public:
-    using Answer =
-        std::function<bool(std::span<const float>, std::vector<qlet::neural::Tensor>&, std::string&)>;
+    using Answer = std::function<bool(std::span<const float>, std::vector<qlet::neural::Tensor>&,
+                                      tavrilo::text::Message&)>;
     FakeModel(int size, Answer answer) : size_(size), answer_(std::move(answer)) {}
     int inputWidth() const override { return size_; }
     int inputHeight() const override { return size_; }
     int inputChannels() const override { return 3; }
     bool run(std::span<const float> input, std::vector<qlet::neural::Tensor>& outputs,
-             std::string& error) override {
+             tavrilo::text::Message& error) override {
         ++runs;
         lastInput.assign(input.begin(), input.end());
         return answer_(input, outputs, error);
@@ -131,7 +131,7 @@ inline std::optional<Blob> brightBlob(std::span<const float> input, int size, fl
 // the score logit `logit`, eyes in its upper part, when the square is at least `least` input pixels wide.
 inline FakeModel::Answer squareDetector(int size, float logit = 5.0f, float least = 0.0f) {
     return [size, logit, least](std::span<const float> input, std::vector<qlet::neural::Tensor>& out,
-                                std::string&) {
+                                tavrilo::text::Message&) {
         std::vector<float> fineScores(512, -10.0f), coarseScores(384, -10.0f);
         std::vector<float> fineBoxes(512 * 16, 0.0f), coarseBoxes(384 * 16, 0.0f);
         if (const auto blob = brightBlob(input, size, 0.0f); blob && blob->width() >= least) {

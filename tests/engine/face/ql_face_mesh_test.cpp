@@ -30,7 +30,7 @@ std::vector<float> meshValues(std::size_t count = 468 * 3) {
 }
 
 FakeModel::Answer meshAnswer(std::size_t count = 468 * 3, float score = 0.93f) {
-    return [count, score](auto, std::vector<Tensor>& out, std::string&) {
+    return [count, score](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
         out = {Tensor{{1, 266}, std::vector<float>(266, 0.0f)}, Tensor{{1, int(count)}, meshValues(count)},
                Tensor{{1, 1}, {score}}};
         return true;
@@ -39,7 +39,7 @@ FakeModel::Answer meshAnswer(std::size_t count = 468 * 3, float score = 0.93f) {
 
 // Iris points in the 64-pixel eye input: centre (32, 32), then four edge points.
 FakeModel::Answer irisAnswer() {
-    return [](auto, std::vector<Tensor>& out, std::string&) {
+    return [](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
         std::vector<float> values(228, 0.0f);
         const float iris[5][2] = {{32, 32}, {40, 32}, {32, 24}, {24, 32}, {32, 40}};
         for (int i = 0; i < 5; ++i) {
@@ -52,7 +52,7 @@ FakeModel::Answer irisAnswer() {
 }
 
 std::unique_ptr<QLFaceMesh> makeMesh(FakeModel::Answer mesh, FakeModel::Answer iris = irisAnswer()) {
-    std::string error;
+    tavrilo::text::Message error;
     auto made = QLFaceMesh::create(std::make_unique<FakeModel>(192, std::move(mesh)),
                                    std::make_unique<FakeModel>(64, std::move(iris)), error);
     EXPECT_TRUE(made) << error;
@@ -97,7 +97,7 @@ TEST(QLFaceMesh, GivesTheMeshAndIrisPointsInFramePixels) {
 // Without irises the iris model rests; the face's points are the same and each eye's iris points
 // stand at its crop's centre, inside the face.
 TEST(QLFaceMesh, WithoutIrisesTheIrisModelRests) {
-    std::string error;
+    tavrilo::text::Message error;
     auto irisModel = std::make_unique<FakeModel>(64, irisAnswer());
     FakeModel* iris = irisModel.get();
     auto mesh =
@@ -136,15 +136,15 @@ TEST(QLFaceMesh, ShortOrMissingOutputsLeaveThePointsAlone) {
     const std::vector<float2> before(3, float2(7, 7));
     auto buffer = makeFrame(64, 64, [](int, int) { return Rgb{0, 0, 0}; });
     const FramePicture picture(*buffer, fullRange709());
-    auto failing = [](auto, auto&, std::string& error) {
-        error = "broken";
+    auto failing = [](auto, auto&, tavrilo::text::Message& error) {
+        error = tavrilo::text::Message("broken");
         return false;
     };
-    auto noScore = [](auto, std::vector<Tensor>& out, std::string&) {
+    auto noScore = [](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
         out = {Tensor{{1, 1404}, meshValues()}};
         return true;
     };
-    auto shortIris = [](auto, std::vector<Tensor>& out, std::string&) {
+    auto shortIris = [](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
         out = {Tensor{{1, 227}, std::vector<float>(227, 0.0f)}};
         return true;
     };
@@ -162,7 +162,7 @@ TEST(QLFaceMesh, ShortOrMissingOutputsLeaveThePointsAlone) {
 }
 
 TEST(QLFaceMesh, NeedsTheMeshModelAndModelsTakingSquarePictures) {
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(QLFaceMesh::create(nullptr, std::make_unique<FakeModel>(64, irisAnswer()), error));
     EXPECT_FALSE(error.empty());
 
@@ -171,7 +171,7 @@ TEST(QLFaceMesh, NeedsTheMeshModelAndModelsTakingSquarePictures) {
         using FakeModel::FakeModel;
         int inputHeight() const override { return 96; }
     };
-    error.clear();
+    error = {};
     EXPECT_FALSE(QLFaceMesh::create(std::make_unique<Wide>(192, meshAnswer()),
                                     std::make_unique<FakeModel>(64, irisAnswer()), error));
     EXPECT_FALSE(error.empty());
@@ -200,7 +200,7 @@ TEST(QLFaceMesh, ASecondIrisModelTakesTheLeftEyeWithTheSamePoints) {
     auto left = std::make_unique<FakeModel>(64, irisAnswer());
     FakeModel* rightModel = right.get();
     FakeModel* leftModel = left.get();
-    std::string error;
+    tavrilo::text::Message error;
     auto pair = QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()), std::move(right), error,
                                    std::move(left));
     ASSERT_TRUE(pair) << error;
@@ -215,8 +215,8 @@ TEST(QLFaceMesh, ASecondIrisModelTakesTheLeftEyeWithTheSamePoints) {
     }
     EXPECT_NE(rightModel->lastInput, leftModel->lastInput);
 
-    auto failing = [](auto, auto&, std::string& e) {
-        e = "broken";
+    auto failing = [](auto, auto&, tavrilo::text::Message& e) {
+        e = tavrilo::text::Message("broken");
         return false;
     };
     auto broken = QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()),

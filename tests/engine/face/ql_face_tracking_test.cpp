@@ -48,7 +48,7 @@ std::vector<float> ringFace(float2 c, float r) {
 }
 
 FakeModel::Answer meshFromOutputs(std::vector<float> points, float score) {
-    return [points = std::move(points), score](auto, std::vector<Tensor>& out, std::string&) {
+    return [points = std::move(points), score](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
         out = {Tensor{{1, 1404}, points}, Tensor{{1, 1}, {score}}};
         return true;
     };
@@ -56,7 +56,7 @@ FakeModel::Answer meshFromOutputs(std::vector<float> points, float score) {
 
 // A mesh that finds the square in its crop: a face while the square is there, a low score without it.
 FakeModel::Answer squareMesh() {
-    return [](std::span<const float> input, std::vector<Tensor>& out, std::string& error) {
+    return [](std::span<const float> input, std::vector<Tensor>& out, tavrilo::text::Message& error) {
         const auto blob = brightBlob(input, 192, 0.5f);
         return meshFromOutputs(blob ? ringFace(blob->center(), 0.5f * blob->width())
                                     : std::vector<float>(1404),
@@ -68,7 +68,7 @@ FakeModel::Answer squareMesh() {
 FakeModel::Answer stickyMesh() { return meshFromOutputs(ringFace({96, 96}, 64), 0.95f); }
 
 FakeModel::Answer centredIris() {
-    return [](auto, std::vector<Tensor>& out, std::string&) {
+    return [](auto, std::vector<Tensor>& out, tavrilo::text::Message&) {
         std::vector<float> values(228, 32.0f);
         out = {Tensor{{1, 228}, values}};
         return true;
@@ -108,7 +108,7 @@ private:
 // A loader that makes fake models by file name and keeps pointers to them for the test.
 ModelLoader fakeLoader(Models& models, FakeModel::Answer mesh) {
     return [&models, mesh](const std::filesystem::path& file,
-                           std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
+                           tavrilo::text::Message&) -> std::unique_ptr<qlet::neural::NeuralModel> {
         const std::string name = file.filename().string();
         std::unique_ptr<FakeModel> model;
         if (name == "blazeface-back.onnx") model = std::make_unique<FakeModel>(256, squareDetector(256));
@@ -279,7 +279,7 @@ TEST_F(FaceTrackingTest, WaitsForTheFramesPointsAndKeepsOneFrameInFlight) {
     std::shared_future<void> gate = open.get_future().share();
     std::atomic<int> meshRuns{0};
     auto gated = [gate, &meshRuns](std::span<const float> input, std::vector<Tensor>& out,
-                                   std::string& error) {
+                                   tavrilo::text::Message& error) {
         if (meshRuns++ == 1) gate.wait(); // the second frame's mesh waits for the test
         return squareMesh()(input, out, error);
     };
@@ -358,7 +358,7 @@ TEST(FaceTrackingModels, MissingModelsMeanNoFaceAndSaySo) {
     TempFolder folder;
     QLFaceTracking::Options options;
     bool loaderCalled = false;
-    options.loadModel = [&loaderCalled](const std::filesystem::path&, std::string&) {
+    options.loadModel = [&loaderCalled](const std::filesystem::path&, tavrilo::text::Message&) {
         loaderCalled = true;
         return std::unique_ptr<qlet::neural::NeuralModel>();
     };
@@ -366,7 +366,7 @@ TEST(FaceTrackingModels, MissingModelsMeanNoFaceAndSaySo) {
     QLFaceTracking tracking(std::move(options));
     tracking.offerFrame(squareFrame(float2(100, 100)), fullRange709(), 0.0, 10.0);
     tracking.waitUntilIdle();
-    EXPECT_EQ(tracking.meshFailure(), std::optional<std::string>(kMeshModelMissing));
+    EXPECT_EQ(tracking.meshFailure(), meshModelMissing());
     EXPECT_FALSE(loaderCalled);
     EXPECT_FALSE(tracking.faceFound());
     EXPECT_FALSE(tracking.pointsAtTime(0.0).has_value());
@@ -377,10 +377,10 @@ TEST(FaceTrackingModels, AnUnreadableModelGivesItsError) {
     TempFolder folder;
     folder.addModelFiles();
     QLFaceTracking::Options options;
-    options.loadModel = [](const std::filesystem::path& file, std::string& error) {
+    options.loadModel = [](const std::filesystem::path& file, tavrilo::text::Message& error) {
         std::unique_ptr<qlet::neural::NeuralModel> model;
         if (file.filename() == "facemesh.onnx")
-            error = "facemesh.onnx: truncated";
+            error = tavrilo::text::Message("facemesh.onnx: truncated");
         else
             model = std::make_unique<FakeModel>(file.filename() == "iris.onnx"             ? 64
                                                 : file.filename() == "blazeface-back.onnx" ? 256
@@ -392,7 +392,7 @@ TEST(FaceTrackingModels, AnUnreadableModelGivesItsError) {
     QLFaceTracking tracking(std::move(options));
     tracking.offerFrame(squareFrame(float2(100, 100)), fullRange709(), 0.0, 10.0);
     tracking.waitUntilIdle();
-    EXPECT_EQ(tracking.meshFailure(), std::optional<std::string>("facemesh.onnx: truncated"));
+    EXPECT_EQ(tracking.meshFailure(), tavrilo::text::Message("facemesh.onnx: truncated"));
     EXPECT_FALSE(tracking.faceFound());
 }
 
@@ -403,5 +403,5 @@ TEST(FaceTrackingModels, NoLoaderCountsAsMissingModels) {
     options.modelsFolder = folder.path();
     QLFaceTracking tracking(std::move(options));
     tracking.waitUntilIdle();
-    EXPECT_EQ(tracking.meshFailure(), std::optional<std::string>(kMeshModelMissing));
+    EXPECT_EQ(tracking.meshFailure(), meshModelMissing());
 }

@@ -7,6 +7,9 @@
   flat_input.onnx     input [1, 8] (not a picture).
   open_size.onnx      input [N, 3, 8, 8] (the batch size is left open).
   wrong_output.onnx   input [1, 1, 2, 2], Relu, but the output is declared as [1, 5].
+  square_colour.onnx  input [1, 3, 128, 128], Relu: a picture the face models take, with outputs none expects.
+  mismatched.onnx     input [1, 1, 2, 2] times a 5 × 3 matrix: it loads, but cannot run.
+  unloadable.onnx     input [1, 1, 2, 2] reshaped to [1, 3]: OpenCV refuses it while loading.
 
     /usr/bin/python3 tests/engine/neural/make_small_models.py tests/engine/neural/data
 """
@@ -55,12 +58,23 @@ def relu(name, input_shape, output_shape):
     return model(helper.make_graph([helper.make_node("Relu", ["x"], ["y"], name="y")], name, [x], [y]))
 
 
+def constant_node(name, operator, constant, output_shape):
+    """`x` [1, 1, 2, 2] through `operator` with a constant second operand."""
+    x = helper.make_tensor_value_info("x", TensorProto.FLOAT, [1, 1, 2, 2])
+    y = helper.make_tensor_value_info("y", TensorProto.FLOAT, output_shape)
+    return model(helper.make_graph([helper.make_node(operator, ["x", "c"], ["y"], name="y")], name, [x], [y],
+                                   [numpy_helper.from_array(constant, "c")]))
+
+
 def main(folder):
     files = {
         "small.onnx": small(),
         "flat_input.onnx": relu("flat_input", [1, 8], [1, 8]),
         "open_size.onnx": relu("open_size", ["N", 3, 8, 8], ["N", 3, 8, 8]),
         "wrong_output.onnx": relu("wrong_output", [1, 1, 2, 2], [1, 5]),
+        "square_colour.onnx": relu("square_colour", [1, 3, 128, 128], [1, 3, 128, 128]),
+        "mismatched.onnx": constant_node("mismatched", "MatMul", np.ones((5, 3), np.float32), [1, 1, 2, 3]),
+        "unloadable.onnx": constant_node("unloadable", "Reshape", np.array([1, 3], np.int64), [1, 3]),
     }
     for name, m in files.items():
         with open(os.path.join(folder, name), "wb") as f:

@@ -53,7 +53,7 @@ private:
 // --- the loader on small hand-made files -------------------------------------------------------
 
 TEST(OnnxModel, RunsASmallModelWithPixelsInAndOutputsInTheFilesOrder) {
-    std::string error;
+    tavrilo::text::Message error;
     const auto model = loadOnnxModel(dataFolder / "small.onnx", error);
     ASSERT_NE(model, nullptr) << error;
     EXPECT_EQ(model->inputWidth(), 4);
@@ -99,15 +99,15 @@ TEST(OnnxModel, RunsASmallModelWithPixelsInAndOutputsInTheFilesOrder) {
 }
 
 TEST(OnnxModel, RunRefusesAnInputOfTheWrongSize) {
-    std::string error;
+    tavrilo::text::Message error;
     const auto model = loadOnnxModel(dataFolder / "small.onnx", error);
     ASSERT_NE(model, nullptr) << error;
     for (const std::size_t size : {std::size_t{0}, std::size_t{23}, std::size_t{25}, std::size_t{48}}) {
         const std::vector<float> input(size, 1.0f);
         std::vector<Tensor> outputs;
-        error.clear();
+        error = {};
         EXPECT_FALSE(model->run(input, outputs, error)) << size;
-        EXPECT_NE(error.find("24 values"), std::string::npos) << error;
+        EXPECT_NE(error.logText().find("24 values"), std::string::npos) << error;
     }
 }
 
@@ -130,25 +130,27 @@ TEST(OnnxModel, BadFilesGiveAClearErrorAndNoModel) {
         {"open batch size", readBytes(dataFolder / "open_size.onnx"), "[?, 3, 8, 8]"},
         {"output declared with another shape", readBytes(dataFolder / "wrong_output.onnx"),
          "but the file declares [1, 5]"},
+        {"a network that cannot run", readBytes(dataFolder / "mismatched.onnx"), "the model could not run: "},
+        {"a network OpenCV refuses", readBytes(dataFolder / "unloadable.onnx"), "OpenCV cannot load it: "},
     };
     TempFolder folder;
     for (const BadFile& c : cases) {
         const std::filesystem::path file = folder.write("model.onnx", c.bytes);
-        std::string error;
+        tavrilo::text::Message error;
         EXPECT_EQ(loadOnnxModel(file, error), nullptr) << c.what;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
-        EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.logText().find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.logText().find(file.string()), std::string::npos) << c.what << ": " << error;
     }
 }
 
 TEST(OnnxModel, MissingFileAndFolder) {
     TempFolder folder;
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_EQ(loadOnnxModel(folder.path() / "absent.onnx", error), nullptr);
-    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
-    error.clear();
+    EXPECT_NE(error.logText().find("does not exist"), std::string::npos) << error;
+    error = {};
     EXPECT_EQ(loadOnnxModel(folder.path(), error), nullptr);
-    EXPECT_NE(error.find(folder.path().string()), std::string::npos) << error;
+    EXPECT_NE(error.logText().find(folder.path().string()), std::string::npos) << error;
 }
 
 // --- the converted perception models against TensorFlow.js -------------------------------------
@@ -220,7 +222,7 @@ TEST_P(ConvertedModel, MatchesTensorFlowJs) {
     std::vector<float> reference(bytes.size() / sizeof(float));
     std::memcpy(reference.data(), bytes.data(), reference.size() * sizeof(float));
 
-    std::string error;
+    tavrilo::text::Message error;
     const auto model = loadOnnxModel(file, error);
     ASSERT_NE(model, nullptr) << error;
     const int h = entry["input"][0].get<int>();
@@ -302,7 +304,7 @@ TEST(ConvertedModels, ModelsOnSeveralThreadsGiveTheSameOutputsAsAlone) {
         std::vector<float> input;
         std::vector<Tensor> alone;
         bool same = true;
-        std::string error;
+        tavrilo::text::Message error;
     };
     std::array<Job, 3> jobs;
     for (std::size_t i = 0; i < jobs.size(); ++i) {

@@ -52,7 +52,7 @@ protected:
     std::shared_ptr<QLPerception> perception(bool withNetwork) {
         QLPerception::Options options;
         if (withNetwork)
-            options.loadPersonModel = [this](std::string&) {
+            options.loadPersonModel = [this](tavrilo::text::Message&) {
                 return std::make_unique<test::BrightPersonModel>(control);
             };
         options.clock = [this] { return clock.load(); };
@@ -153,7 +153,8 @@ TEST_F(Depth, WithoutPersonSegmentationDepthFailsWithTheReason) {
     depth.start();
     depth.waitForIdle();
     EXPECT_EQ(depth.state(), QLDepth::kFailed);
-    EXPECT_EQ(depth.failure(), "Модель сегментации человека не найдена в приложении");
+    EXPECT_EQ(depth.failure(), personModelMissing());
+    EXPECT_EQ(depth.failure()->logText(), "Модель сегментации человека не найдена в приложении");
     depth.offerFrame(test::personFrame(64, 64, 0, 0, 32, 64));
     depth.waitForIdle();
     EXPECT_FALSE(depth.latestDisparity(nullptr));

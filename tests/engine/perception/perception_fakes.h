@@ -48,7 +48,7 @@ public:
     int inputHeight() const override { return 256; }
     int inputChannels() const override { return channels_; }
     bool run(std::span<const float> input, std::vector<qlet::neural::Tensor>& outputs,
-             std::string& error) override {
+             tavrilo::text::Message& error) override {
         {
             std::unique_lock guard(control_->lock);
             ++control_->runs;
@@ -57,7 +57,7 @@ public:
             control_->changed.wait(guard, [&] { return control_->gateOpen; });
             control_->inside = false;
             if (control_->fail) {
-                error = "the network refused";
+                error = tavrilo::text::Message("the network refused");
                 return false;
             }
         }
@@ -156,7 +156,7 @@ public:
         std::lock_guard guard(lock_);
         return size_;
     }
-    std::optional<std::string> meshFailure() const override {
+    std::optional<tavrilo::text::Message> meshFailure() const override {
         std::lock_guard guard(lock_);
         return failure_;
     }
@@ -168,7 +168,7 @@ public:
         std::lock_guard guard(lock_);
         next_ = figures;
     }
-    void setMeshFailure(std::optional<std::string> failure) {
+    void setMeshFailure(std::optional<tavrilo::text::Message> failure) {
         std::lock_guard guard(lock_);
         failure_ = std::move(failure);
     }
@@ -183,7 +183,7 @@ private:
     mutable std::mutex lock_;
     qlet::perception::FrameSize size_;
     qlet::perception::FaceFigures figures_, next_;
-    std::optional<std::string> failure_;
+    std::optional<tavrilo::text::Message> failure_;
 };
 
 } // namespace tavrilo::test

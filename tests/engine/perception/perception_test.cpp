@@ -38,7 +38,8 @@ protected:
         return perception;
     }
     std::shared_ptr<QLPerception> makeWithPerson() {
-        return make([this](std::string&) { return std::make_unique<test::BrightPersonModel>(control); });
+        return make(
+            [this](tavrilo::text::Message&) { return std::make_unique<test::BrightPersonModel>(control); });
     }
     // Offers a frame and waits for whatever analysis it started.
     void analyse(QLPerception& p, const std::shared_ptr<platform::PixelBuffer>& buffer,
@@ -139,7 +140,8 @@ TEST_F(Perception, ThePersonMaskBecomesTheSkinOfTheMaskTextureAndTheFigure) {
     EXPECT_FLOAT_EQ(copy.values[100 * 256 + 200], 1.0f);
     EXPECT_FLOAT_EQ(copy.values[100 * 256 + 50], 0.0f);
     EXPECT_FALSE(p->skinSegmented());
-    EXPECT_EQ(p->segmenterFailure(), "Модель сегментации не найдена в приложении");
+    EXPECT_EQ(p->segmenterFailure(),
+              tavrilo::text::Message::engine("Модель сегментации не найдена в приложении"));
 }
 
 TEST_F(Perception, TheTrackedFacesSkinGivesTheModelAndTheFaceBox) {
@@ -185,20 +187,22 @@ TEST_F(Perception, WhileTheTrackedFaceIsHiddenTheDetectorFindsWhatTheMeshConfirm
         const bool confirmed = meshScore >= 0.5f;
         auto detections = std::make_shared<std::atomic<int>>(0);
         auto p = make(
-            [this](std::string&) { return std::make_unique<test::BrightPersonModel>(control); },
+            [this](tavrilo::text::Message&) { return std::make_unique<test::BrightPersonModel>(control); },
             [detections, meshScore](QLPerception::Options& options) {
                 // The near detector reports the bright person as a face; the far one is not needed.
-                options.loadFaceDetector = [detections](std::string&) {
+                options.loadFaceDetector = [detections](tavrilo::text::Message&) {
                     return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
-                        128, [detections](std::span<const float> input,
-                                          std::vector<qlet::neural::Tensor>& out, std::string& error) {
+                        128,
+                        [detections](std::span<const float> input, std::vector<qlet::neural::Tensor>& out,
+                                     tavrilo::text::Message& error) {
                             detections->fetch_add(1);
                             return facetest::squareDetector(128)(input, out, error);
                         }));
                 };
-                options.loadFaceMesh = [meshScore](std::string&) {
+                options.loadFaceMesh = [meshScore](tavrilo::text::Message&) {
                     return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
-                        192, [meshScore](auto, std::vector<qlet::neural::Tensor>& out, std::string&) {
+                        192,
+                        [meshScore](auto, std::vector<qlet::neural::Tensor>& out, tavrilo::text::Message&) {
                             out = {{{1, 1404}, std::vector<float>(1404, 96.0f)}, {{1, 1}, {meshScore}}};
                             return true;
                         }));
@@ -249,19 +253,19 @@ TEST_F(Perception, WithoutThePersonNetworkTheStatusSaysWhyAndAnalysesStillRun) {
     struct Case {
         const char* name;
         QLPerception::ModelLoader loader;
-        std::string failure;
+        tavrilo::text::Message failure;
     };
     const Case cases[] = {
-        {"no loader", {}, "Модель сегментации человека не найдена в приложении"},
+        {"no loader", {}, personModelMissing()},
         {"unreadable",
-         [](std::string& error) {
-             error = "selfie.onnx: truncated";
+         [](tavrilo::text::Message& error) {
+             error = tavrilo::text::Message("selfie.onnx: truncated");
              return std::unique_ptr<qlet::neural::NeuralModel>();
          },
-         "selfie.onnx: truncated"},
+         tavrilo::text::Message("selfie.onnx: truncated")},
         {"wrong shape",
-         [this](std::string&) { return std::make_unique<test::BrightPersonModel>(control, 1); },
-         "the person segmentation network does not take an RGB picture"},
+         [this](tavrilo::text::Message&) { return std::make_unique<test::BrightPersonModel>(control, 1); },
+         tavrilo::text::Message("the person segmentation network does not take an RGB picture")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -238,7 +238,7 @@ TEST_F(TexturePictures, ABrokenProfileKeepsThePicture) {
     ASSERT_TRUE(png);
     expectNear(codesAt(*png, 8, 8), stored, 0, "png");
     EXPECT_FALSE(layer.notice());
-    std::string error;
+    tavrilo::text::Message error;
     std::vector<std::uint8_t> pixels = {10, 20, 30, 255};
     EXPECT_FALSE(qlet::engine::convertProfileToSrgb(pixels, garbage, error));
     EXPECT_FALSE(error.empty());

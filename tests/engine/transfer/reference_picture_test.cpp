@@ -295,7 +295,7 @@ TEST(ReferenceFaces, FindTheAstronautsFace) {
     ASSERT_TRUE(source) << error;
     const auto picture = createScaledImage(*source, 256);
     ASSERT_TRUE(picture);
-    std::string modelError;
+    tavrilo::text::Message modelError;
     const auto faces = detectFaces(*picture, qlet::neural::loadOnnxModel(model, modelError));
     ASSERT_EQ(faces.size(), 1u) << modelError;
     // The face is in the upper middle of the 512 × 512 picture: about x 0.33..0.55, y 0.62..0.87

@@ -80,7 +80,7 @@ TEST_F(FileCamera, PlaysAClipInALoopAtItsFrameRate) {
 
     auto session = open(system);
     ASSERT_TRUE(session);
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session->startRunning(error)) << error;
     // A frame that comes while the queue still holds the previous one is dropped, and a busy
     // machine may drop some: wait until every picture has come and the first has come again.
@@ -134,7 +134,7 @@ TEST_F(FileCamera, RepeatsAPictureAt30FramesPerSecond) {
     EXPECT_EQ(format.pixelFormat, kPixelFormat420f);
     ASSERT_EQ(format.frameRateRanges.size(), 1u);
     EXPECT_EQ(format.frameRateRanges[0].maximum, 30);
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session->startRunning(error)) << error;
     auto frames = collector.waitFor(4);
     session->stopRunning();
@@ -176,7 +176,7 @@ TEST_P(BadFileCamera, IsListedWithoutAFormatAndOpeningItSaysWhy) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         CaptureSessionResult result = system.openSession(devices[0].uniqueID);
         EXPECT_FALSE(result);
-        EXPECT_EQ(result.error, test::badCameraFileReason(bad, file));
+        EXPECT_EQ(result.error.logText(), test::badCameraFileReason(bad, file));
     }
     EXPECT_EQ(test::ownLogLines(log.text(), file.filename().string()), 0);
 }

@@ -105,12 +105,12 @@ TEST_F(FakeSession, ListsTheDeclaredDevicesAndRefusesUnknownOnes) {
 
     CaptureSessionResult missing = system.openSession("c");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("\"c\""), std::string::npos) << missing.error;
+    EXPECT_NE(missing.error.logText().find("\"c\""), std::string::npos) << missing.error;
 
     FakeCaptureDevice busy = camera("busy", {format(16, 8, kPixelFormat420v, {{30, 30}})});
-    busy.openError = "Device or resource busy";
+    busy.openError = tavrilo::text::Message("Device or resource busy");
     system.setDevices({busy});
-    EXPECT_EQ(system.openSession("busy").error, "Device or resource busy");
+    EXPECT_EQ(system.openSession("busy").error.logText(), "Device or resource busy");
     EXPECT_TRUE(system.devices().size() == 1);
 }
 
@@ -119,7 +119,7 @@ TEST_F(FakeSession, DeliversNumberedFramesOnTheCallersQueue) {
     ASSERT_TRUE(session);
     // No format chosen: the preset picks the 1920x1080 entry.
     EXPECT_EQ(session->activeFormatIndex(), 2);
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session->setActiveFormat(0, error)) << error;
     ASSERT_TRUE(session->setFrameRate(100, error)) << error;
     ASSERT_TRUE(session->startRunning(error)) << error;
@@ -148,10 +148,10 @@ TEST_F(FakeSession, DeliversNumberedFramesOnTheCallersQueue) {
 
 TEST_F(FakeSession, RefusesRatesTheFormatDoesNotOfferAndRestartsOnAFormatChange) {
     auto session = open("a");
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session->setActiveFormat(2, error));
     EXPECT_FALSE(session->setFrameRate(60, error));
-    EXPECT_NE(error.find("60"), std::string::npos) << error;
+    EXPECT_NE(error.logText().find("60"), std::string::npos) << error;
     EXPECT_EQ(session->frameRate(), 0);
     EXPECT_FALSE(session->setActiveFormat(3, error));
     EXPECT_FALSE(session->setActiveFormat(-1, error));
@@ -177,7 +177,7 @@ TEST_F(FakeSession, RefusesRatesTheFormatDoesNotOfferAndRestartsOnAFormatChange)
 // returns while that queue is held, and the frames waiting there are dropped.
 TEST_F(FakeSession, StopsWithoutWaitingForTheQueueAndDeliversNothingAfterwards) {
     auto session = open("b");
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session->startRunning(error)) << error;
     ASSERT_TRUE(session->startRunning(error)) << "a second start changes nothing";
     ASSERT_GE(collector.waitFor(1).size(), 1u);
@@ -209,34 +209,35 @@ TEST_F(FakeSession, StopsWithoutWaitingForTheQueueAndDeliversNothingAfterwards) 
 
 TEST_F(FakeSession, StartFailuresAreReported) {
     FakeCaptureDevice broken = camera("x", {format(16, 8, kPixelFormat420v, {{30, 30}})});
-    broken.startError = "format refused";
+    broken.startError = tavrilo::text::Message("format refused");
     system.setDevices(
         {broken, camera("empty", {}), camera("ok", {format(16, 8, kPixelFormat420v, {{30, 30}})})});
     auto session = open("x");
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(session->startRunning(error));
-    EXPECT_EQ(error, "format refused");
+    EXPECT_EQ(error.logText(), "format refused");
     EXPECT_FALSE(session->isRunning());
 
     auto empty = open("empty");
     EXPECT_FALSE(empty->startRunning(error));
     auto unhandled = system.openSession("ok"); // no frame handler set
     EXPECT_FALSE(unhandled.session->startRunning(error));
-    EXPECT_NE(error.find("handler"), std::string::npos) << error;
+    EXPECT_NE(error.logText().find("handler"), std::string::npos) << error;
 }
 
 TEST_F(FakeSession, ADeclaredBreakComesAfterItsFramesAndAgainAfterARestart) {
     FakeCaptureDevice unplugged = camera("u", {format(16, 8, kPixelFormat420v, {{1, 200}})});
     unplugged.framesBeforeBreak = 3;
-    unplugged.streamError = "gone";
+    unplugged.streamError = tavrilo::text::Message("gone");
     system.setDevices({unplugged});
     auto session = open("u");
     ASSERT_TRUE(session);
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session->setFrameRate(200, error)) << error;
     for (int run = 0; run < 2; ++run) {
         std::promise<std::string> broke;
-        session->setErrorHandler([&](const std::string& text) { broke.set_value(text); });
+        session->setErrorHandler(
+            [&](const tavrilo::text::Message& text) { broke.set_value(text.logText()); });
         collector.clear();
         ASSERT_TRUE(session->startRunning(error)) << error;
         auto future = broke.get_future();
@@ -253,7 +254,7 @@ TEST_F(FakeSession, ADeclaredBreakComesAfterItsFramesAndAgainAfterARestart) {
 // counts them.
 class CountingSource : public CaptureSource {
 public:
-    bool begin(const CaptureFormat&, double, std::string&) override {
+    bool begin(const CaptureFormat&, double, tavrilo::text::Message&) override {
         made = 0;
         return true;
     }
@@ -286,7 +287,7 @@ TEST(CaptureSessionDelivery, DropsFramesThatArriveWhileTheQueueIsBusy) {
             std::this_thread::sleep_for(1ms);
         held = source.made >= numbers[0] + 12;
     });
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session.startRunning(error)) << error;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     std::size_t delivered = 0;
@@ -307,13 +308,13 @@ TEST(CaptureSessionDelivery, DropsFramesThatArriveWhileTheQueueIsBusy) {
 // A source that breaks after a few frames, as an unplugged camera does.
 class BreakingSource : public CaptureSource {
 public:
-    bool begin(const CaptureFormat&, double, std::string&) override {
+    bool begin(const CaptureFormat&, double, tavrilo::text::Message&) override {
         left_ = 3;
         return true;
     }
     Next next(std::chrono::milliseconds) override {
         std::this_thread::sleep_for(2ms);
-        if (left_-- == 0) return {nullptr, 0, "the camera was disconnected"};
+        if (left_-- == 0) return {nullptr, 0, cameraDisconnected()};
         return {PixelBuffer::make(kPixelFormat420v, 4, 4).buffer, 1.0, {}};
     }
     void end() override { ++ends; }
@@ -335,16 +336,16 @@ TEST(CaptureSessionErrors, ABrokenStreamStopsAndIsReportedOnTheQueue) {
     std::promise<std::tuple<std::string, bool, int>> reported;
     session.setFrameHandler(queue, [](const std::shared_ptr<PixelBuffer>&, double) {});
     int reports = 0;
-    session.setErrorHandler([&](const std::string& error) {
-        if (reports++ == 0) reported.set_value({error, queue->isCurrent(), breaking.ends.load()});
+    session.setErrorHandler([&](const tavrilo::text::Message& error) {
+        if (reports++ == 0) reported.set_value({error.logText(), queue->isCurrent(), breaking.ends.load()});
     });
     test::StderrCapture log;
-    std::string error;
+    tavrilo::text::Message error;
     ASSERT_TRUE(session.startRunning(error));
     auto future = reported.get_future();
     ASSERT_EQ(future.wait_for(30s), std::future_status::ready);
     const auto [text, onQueue, endsBeforeReport] = future.get();
-    EXPECT_EQ(text, "the camera was disconnected");
+    EXPECT_EQ(text, "capture: the camera was disconnected");
     EXPECT_TRUE(onQueue);
     EXPECT_EQ(endsBeforeReport, 1) << "the device is let go before the break is reported";
     EXPECT_FALSE(session.isRunning());

@@ -22,7 +22,7 @@ TEST_F(V4l2Devices, AFolderWithoutCamerasListsNothing) {
     EXPECT_TRUE(system.devices().empty());
     CaptureSessionResult result = system.openSession("v4l2:usb-0000:00:14.0-1");
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("usb-0000:00:14.0-1"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.logText().find("usb-0000:00:14.0-1"), std::string::npos) << result.error;
 }
 
 // Our own loopback output is never offered as a camera; other loopback devices and cameras are.

@@ -110,13 +110,13 @@ TEST_F(GpuTest, ATextWithoutAnImageFormFailsTheGlowPassesPipelines) {
     const std::size_t at = text.find(kernel);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, kernel.size(), "\n#ifdef QLS_KERNEL_recoveryPrefilterImageGone\n");
-    std::string error;
+    tavrilo::text::Message error;
     auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library) << error;
     std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, qlet::gpu::kGlowPassesKernels.size()> pipelines;
     EXPECT_FALSE(
         qlet::gpu::createPipelines(device, library, qlet::gpu::kGlowPassesKernels, pipelines, error));
-    EXPECT_EQ(error, "kernel not found: recoveryPrefilterImage");
+    EXPECT_EQ(error.logText(), "kernel not found: recoveryPrefilterImage");
     for (std::size_t i = 0; i < pipelines.size(); ++i)
         EXPECT_EQ(bool(pipelines[i]), qlet::gpu::kGlowPassesKernels[i] != "recoveryPrefilterImage")
             << qlet::gpu::kGlowPassesKernels[i];

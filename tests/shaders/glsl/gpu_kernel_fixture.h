@@ -62,7 +62,7 @@ public:
     std::shared_ptr<qlet::gpu::ComputePipeline> pipeline(std::string_view name) {
         auto& p = pipelines[std::string(name)];
         if (!p) {
-            std::string error;
+            tavrilo::text::Message error;
             const auto start = std::chrono::steady_clock::now();
             p = qlet::gpu::createComputePipeline(device, library, name, error);
             pipelineMilliseconds[std::string(name)] =
@@ -83,8 +83,10 @@ private:
         device = vk::Device::create(options, failure);
         if (!device) return;
         queue = device->newCommandQueue();
-        library = qlet::gpu::createPipelineLibrary(device, {{}, qlet::kernels::gpuKernelSource()}, failure,
+        tavrilo::text::Message unmade;
+        library = qlet::gpu::createPipelineLibrary(device, {{}, qlet::kernels::gpuKernelSource()}, unmade,
                                                    &libraryMilliseconds);
+        if (!library) failure = unmade.logText();
     }
     std::map<std::string, std::shared_ptr<qlet::gpu::ComputePipeline>> pipelines;
 };
@@ -114,7 +116,7 @@ protected:
         qlet::kernels::useLaneTargets(targets.back().bits); // the scalar reference
         cpu = tavrilo::gpu::cpu::Device::create({2, nullptr});
         cpuQueue = cpu->newCommandQueue();
-        std::string error;
+        tavrilo::text::Message error;
         cpuLibrary = qlet::gpu::createPipelineLibrary(cpu, {qlet::kernels::kernelTable(), {}}, error);
         ASSERT_TRUE(cpuLibrary) << error;
     }
@@ -167,7 +169,7 @@ protected:
     // Runs a kernel on both devices, the reference first; `bind` gets a binder for each in turn.
     void run(const std::string& kernel, tavrilo::gpu::Size3 grid,
              const std::function<void(const Binder&)>& bind) {
-        std::string error;
+        tavrilo::text::Message error;
         const auto reference = qlet::gpu::createComputePipeline(cpu, cpuLibrary, kernel, error);
         ASSERT_TRUE(reference) << error;
         runOn(*cpuQueue, reference, grid, bind, &Pair::cpu, &Buffers::cpu);

@@ -132,17 +132,17 @@ TEST_F(GpuTest, AKernelRemovedFromTheTextIsNotFound) {
     const std::string text =
         replaced(std::string(qlet::kernels::gpuKernelSource()), "#ifdef QLS_KERNEL_composeFrame\n",
                  "#ifdef QLS_KERNEL_composeFrameGone\n");
-    std::string error;
+    tavrilo::text::Message error;
     auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library) << error;
     EXPECT_TRUE(error.empty());
     EXPECT_FALSE(qlet::gpu::createComputePipeline(device, library, "composeFrame", error));
-    EXPECT_EQ(error, "kernel not found: composeFrame");
+    EXPECT_EQ(error.logText(), "kernel not found: composeFrame");
     // Of two missing kernels, the one asked for later is reported.
     const std::string_view names[] = {"composeFrame", "previewOverlayGone"};
     std::shared_ptr<qlet::gpu::ComputePipeline> pipelines[2];
     EXPECT_FALSE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
-    EXPECT_EQ(error, "kernel not found: previewOverlayGone");
+    EXPECT_EQ(error.logText(), "kernel not found: previewOverlayGone");
     EXPECT_FALSE(pipelines[0]);
     EXPECT_FALSE(pipelines[1]);
 }
@@ -151,12 +151,12 @@ TEST_F(GpuTest, ATextThatDoesNotCompileSaysWhereAndMakesNoLibrary) {
     const std::string text = replaced(
         std::string(qlet::kernels::gpuKernelSource()), "QLS_FN real luminance709(real3 rgb) {",
         "QLS_FN real luminance709(real3 rgb) { return notDeclared; }\nQLS_FN real unused(real3 rgb) {");
-    std::string error;
+    tavrilo::text::Message error;
     double milliseconds = -1.0;
     EXPECT_FALSE(qlet::gpu::createPipelineLibrary(device, {{}, text}, error, &milliseconds));
-    EXPECT_EQ(error.rfind("shader compilation failed: qls_color.h:", 0), 0u) << error;
-    EXPECT_NE(error.find("error"), std::string::npos) << error;
-    EXPECT_NE(error.find("notDeclared"), std::string::npos) << error;
+    EXPECT_EQ(error.logText().rfind("shader compilation failed: qls_color.h:", 0), 0u) << error;
+    EXPECT_NE(error.logText().find("error"), std::string::npos) << error;
+    EXPECT_NE(error.logText().find("notDeclared"), std::string::npos) << error;
     EXPECT_GT(milliseconds, 0.0);
 }
 
@@ -169,12 +169,13 @@ TEST_F(GpuTest, ATextWithWarningsStillGivesEveryPipeline) {
         tavrilo::gpu::compileComputeShader(text, "kernels", {"QLS_KERNEL_ditherToOutput"}, module, error))
         << error;
     EXPECT_GT(module.warnings, 0u);
-    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
+    tavrilo::text::Message unmade;
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, unmade);
     ASSERT_TRUE(library);
     const std::string_view names[] = {"ditherToOutput", "linearForSrgbClient"};
     std::shared_ptr<qlet::gpu::ComputePipeline> pipelines[2];
-    EXPECT_TRUE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
-    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(qlet::gpu::createPipelines(device, library, names, pipelines, unmade));
+    EXPECT_TRUE(unmade.empty()) << unmade;
     EXPECT_TRUE(pipelines[0] && pipelines[1]);
 }
 
@@ -193,10 +194,12 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
         auto other = vk::Device::create(options, error);
         EXPECT_TRUE(other) << error;
         if (!other) return false;
-        auto library = qlet::gpu::createPipelineLibrary(other, {{}, qlet::kernels::gpuKernelSource()}, error);
+        tavrilo::text::Message unmade;
+        auto library =
+            qlet::gpu::createPipelineLibrary(other, {{}, qlet::kernels::gpuKernelSource()}, unmade);
         std::shared_ptr<qlet::gpu::ComputePipeline> pipelines[1];
-        const bool made = library && qlet::gpu::createPipelines(other, library, names, pipelines, error);
-        EXPECT_TRUE(made) << error;
+        const bool made = library && qlet::gpu::createPipelines(other, library, names, pipelines, unmade);
+        EXPECT_TRUE(made) << unmade;
         // As the engine does once its pipelines are made.
         other->savePipelineCache();
         return made;
@@ -243,7 +246,7 @@ TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
     for (const auto& [from, to] : slips) {
         SCOPED_TRACE(to);
         const std::string text = replaced(std::string(qlet::kernels::gpuKernelSource()), from, to);
-        std::string error;
+        tavrilo::text::Message error;
         auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
         ASSERT_TRUE(library) << error;
         auto pipeline = qlet::gpu::createComputePipeline(device, library, "processCameraFrame", error);
