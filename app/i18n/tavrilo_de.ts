@@ -788,66 +788,6 @@
         <translation>das ist ein Ordner</translation>
     </message>
     <message>
-        <source>сеть сегментации человека не принимает RGB-картинку</source>
-        <translation>das Personensegmentierungsnetz nimmt kein RGB-Bild an</translation>
-    </message>
-    <message>
-        <source>неожиданный выход модели</source>
-        <translation>unerwartete Modellausgabe</translation>
-    </message>
-    <message>
-        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
-        <translation>die Ausgaben des Gesichtsdetektors sind nicht 512 und 384 Anker mit Werten und Rahmen</translation>
-    </message>
-    <message>
-        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
-        <translation>der Gesichtsdetektor nimmt kein 128 × 128 großes Farbbild an</translation>
-    </message>
-    <message>
-        <source>модель радужки дала слишком мало значений</source>
-        <translation>das Iris-Modell lieferte zu wenige Werte</translation>
-    </message>
-    <message>
-        <source>нужны обе модели: сетки лица и радужки</source>
-        <translation>beide Modelle werden gebraucht: Gesichtsnetz und Iris</translation>
-    </message>
-    <message>
-        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
-        <translation>Gesichtsnetz- und Iris-Modell müssen ein quadratisches Farbbild annehmen</translation>
-    </message>
-    <message>
-        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
-        <translation>das Modell nimmt %1 × %2 × %3 = %4 Werte an, nicht %5</translation>
-    </message>
-    <message>
-        <source>модель не запустилась: %1</source>
-        <translation>das Modell lief nicht: %1</translation>
-    </message>
-    <message>
-        <source>модель дала %1 выходов вместо %2</source>
-        <translation>das Modell lieferte %1 Ausgaben statt %2</translation>
-    </message>
-    <message>
-        <source>выход %1 — не сплошной тензор float</source>
-        <translation>Ausgabe %1 ist kein zusammenhängender Float-Tensor</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не читается</source>
-        <translation>das Farbprofil ist nicht lesbar</translation>
-    </message>
-    <message>
-        <source>цветовой профиль — не RGB</source>
-        <translation>das Farbprofil ist kein RGB-Profil</translation>
-    </message>
-    <message>
-        <source>нет профиля sRGB</source>
-        <translation>kein sRGB-Profil</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не даёт перевода в sRGB</source>
-        <translation>das Farbprofil bietet keine Umrechnung nach sRGB</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>Bild ließ sich nicht öffnen: %1</translation>
     </message>

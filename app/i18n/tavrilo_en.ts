@@ -788,66 +788,6 @@
         <translation>this is a folder</translation>
     </message>
     <message>
-        <source>сеть сегментации человека не принимает RGB-картинку</source>
-        <translation>the person segmentation network does not take an RGB picture</translation>
-    </message>
-    <message>
-        <source>неожиданный выход модели</source>
-        <translation>unexpected model output</translation>
-    </message>
-    <message>
-        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
-        <translation>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</translation>
-    </message>
-    <message>
-        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
-        <translation>the face detector does not take a 128 × 128 colour picture</translation>
-    </message>
-    <message>
-        <source>модель радужки дала слишком мало значений</source>
-        <translation>the iris model gave too few values</translation>
-    </message>
-    <message>
-        <source>нужны обе модели: сетки лица и радужки</source>
-        <translation>both the face-mesh and the iris models are needed</translation>
-    </message>
-    <message>
-        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
-        <translation>the face-mesh and iris models must take a square colour picture</translation>
-    </message>
-    <message>
-        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
-        <translation>the model takes %1 × %2 × %3 = %4 values, not %5</translation>
-    </message>
-    <message>
-        <source>модель не запустилась: %1</source>
-        <translation>the model could not run: %1</translation>
-    </message>
-    <message>
-        <source>модель дала %1 выходов вместо %2</source>
-        <translation>the model gave %1 outputs instead of %2</translation>
-    </message>
-    <message>
-        <source>выход %1 — не сплошной тензор float</source>
-        <translation>output %1 is not a continuous float tensor</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не читается</source>
-        <translation>the colour profile cannot be read</translation>
-    </message>
-    <message>
-        <source>цветовой профиль — не RGB</source>
-        <translation>the colour profile is not an RGB profile</translation>
-    </message>
-    <message>
-        <source>нет профиля sRGB</source>
-        <translation>no sRGB profile</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не даёт перевода в sRGB</source>
-        <translation>the colour profile gives no conversion to sRGB</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>The image did not open: %1</translation>
     </message>

@@ -788,66 +788,6 @@
         <translation>es una carpeta</translation>
     </message>
     <message>
-        <source>сеть сегментации человека не принимает RGB-картинку</source>
-        <translation>la red de segmentación de personas no acepta una imagen RGB</translation>
-    </message>
-    <message>
-        <source>неожиданный выход модели</source>
-        <translation>salida inesperada del modelo</translation>
-    </message>
-    <message>
-        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
-        <translation>las salidas del detector de caras no son 512 y 384 anclas de puntuaciones y recuadros</translation>
-    </message>
-    <message>
-        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
-        <translation>el detector de caras no acepta una imagen en color de 128 × 128</translation>
-    </message>
-    <message>
-        <source>модель радужки дала слишком мало значений</source>
-        <translation>el modelo del iris dio muy pocos valores</translation>
-    </message>
-    <message>
-        <source>нужны обе модели: сетки лица и радужки</source>
-        <translation>se necesitan ambos modelos: malla facial e iris</translation>
-    </message>
-    <message>
-        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
-        <translation>los modelos de malla facial e iris deben aceptar una imagen en color cuadrada</translation>
-    </message>
-    <message>
-        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
-        <translation>el modelo acepta %1 × %2 × %3 = %4 valores, no %5</translation>
-    </message>
-    <message>
-        <source>модель не запустилась: %1</source>
-        <translation>el modelo no pudo ejecutarse: %1</translation>
-    </message>
-    <message>
-        <source>модель дала %1 выходов вместо %2</source>
-        <translation>el modelo dio %1 salidas en lugar de %2</translation>
-    </message>
-    <message>
-        <source>выход %1 — не сплошной тензор float</source>
-        <translation>la salida %1 no es un tensor float continuo</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не читается</source>
-        <translation>el perfil de color no se puede leer</translation>
-    </message>
-    <message>
-        <source>цветовой профиль — не RGB</source>
-        <translation>el perfil de color no es RGB</translation>
-    </message>
-    <message>
-        <source>нет профиля sRGB</source>
-        <translation>no hay perfil sRGB</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не даёт перевода в sRGB</source>
-        <translation>el perfil de color no permite convertir a sRGB</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>La imagen no se abrió: %1</translation>
     </message>

@@ -788,66 +788,6 @@
         <translation>c’est un dossier</translation>
     </message>
     <message>
-        <source>сеть сегментации человека не принимает RGB-картинку</source>
-        <translation>le réseau de segmentation des personnes n’accepte pas d’image RVB</translation>
-    </message>
-    <message>
-        <source>неожиданный выход модели</source>
-        <translation>sortie du modèle inattendue</translation>
-    </message>
-    <message>
-        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
-        <translation>les sorties du détecteur de visages ne sont pas 512 et 384 ancres de scores et de cadres</translation>
-    </message>
-    <message>
-        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
-        <translation>le détecteur de visages n’accepte pas d’image couleur 128 × 128</translation>
-    </message>
-    <message>
-        <source>модель радужки дала слишком мало значений</source>
-        <translation>le modèle de l’iris a donné trop peu de valeurs</translation>
-    </message>
-    <message>
-        <source>нужны обе модели: сетки лица и радужки</source>
-        <translation>les deux modèles sont nécessaires : maillage du visage et iris</translation>
-    </message>
-    <message>
-        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
-        <translation>les modèles de maillage du visage et de l’iris doivent accepter une image couleur carrée</translation>
-    </message>
-    <message>
-        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
-        <translation>le modèle prend %1 × %2 × %3 = %4 valeurs, pas %5</translation>
-    </message>
-    <message>
-        <source>модель не запустилась: %1</source>
-        <translation>le modèle n’a pas pu tourner : %1</translation>
-    </message>
-    <message>
-        <source>модель дала %1 выходов вместо %2</source>
-        <translation>le modèle a donné %1 sorties au lieu de %2</translation>
-    </message>
-    <message>
-        <source>выход %1 — не сплошной тензор float</source>
-        <translation>la sortie %1 n’est pas un tenseur float contigu</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не читается</source>
-        <translation>le profil de couleur est illisible</translation>
-    </message>
-    <message>
-        <source>цветовой профиль — не RGB</source>
-        <translation>le profil de couleur n’est pas RVB</translation>
-    </message>
-    <message>
-        <source>нет профиля sRGB</source>
-        <translation>pas de profil sRGB</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не даёт перевода в sRGB</source>
-        <translation>le profil de couleur ne permet pas de convertir en sRGB</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>Impossible d’ouvrir l’image : %1</translation>
     </message>

@@ -788,66 +788,6 @@
         <translation>це тека</translation>
     </message>
     <message>
-        <source>сеть сегментации человека не принимает RGB-картинку</source>
-        <translation>мережа сегментації людини не приймає RGB-зображення</translation>
-    </message>
-    <message>
-        <source>неожиданный выход модели</source>
-        <translation>неочікуваний вихід моделі</translation>
-    </message>
-    <message>
-        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
-        <translation>виходи детектора облич — не 512 і 384 якорі оцінок і рамок</translation>
-    </message>
-    <message>
-        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
-        <translation>детектор облич не приймає кольорове зображення 128 × 128</translation>
-    </message>
-    <message>
-        <source>модель радужки дала слишком мало значений</source>
-        <translation>модель райдужки дала замало значень</translation>
-    </message>
-    <message>
-        <source>нужны обе модели: сетки лица и радужки</source>
-        <translation>потрібні обидві моделі: сітки обличчя та райдужки</translation>
-    </message>
-    <message>
-        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
-        <translation>моделі сітки обличчя та райдужки мають приймати квадратне кольорове зображення</translation>
-    </message>
-    <message>
-        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
-        <translation>модель приймає %1 × %2 × %3 = %4 значень, а не %5</translation>
-    </message>
-    <message>
-        <source>модель не запустилась: %1</source>
-        <translation>модель не запустилася: %1</translation>
-    </message>
-    <message>
-        <source>модель дала %1 выходов вместо %2</source>
-        <translation>модель дала %1 виходів замість %2</translation>
-    </message>
-    <message>
-        <source>выход %1 — не сплошной тензор float</source>
-        <translation>вихід %1 — не суцільний тензор float</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не читается</source>
-        <translation>колірний профіль не читається</translation>
-    </message>
-    <message>
-        <source>цветовой профиль — не RGB</source>
-        <translation>колірний профіль — не RGB</translation>
-    </message>
-    <message>
-        <source>нет профиля sRGB</source>
-        <translation>немає профілю sRGB</translation>
-    </message>
-    <message>
-        <source>цветовой профиль не даёт перевода в sRGB</source>
-        <translation>колірний профіль не дає перетворення в sRGB</translation>
-    </message>
-    <message>
         <source>Картинка не открылась: %1</source>
         <translation>Зображення не відкрилося: %1</translation>
     </message>

@@ -586,7 +586,9 @@ void AppModel::setValues(const QList<std::pair<QString, double>>& values) {
         values_[key] = value;
         if (engine_) {
             if (const auto refused = engine_->setSetting(keyText(key), roundedForEngine(value))) {
-                setErrorMessage(engineText(*refused));
+                // An unknown key or a value the key does not take: the engine's own English, which
+                // only a fault of the views' keys can bring here.
+                setErrorMessage(QString::fromStdString(*refused));
                 continue;
             }
         }

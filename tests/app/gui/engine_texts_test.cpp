@@ -1,6 +1,7 @@
 // The engine's own lines in the interface's language: in English over the real model and engine
-// (the preview's format text, the depth and 24 fps lines, a camera that is not there), and unchanged
-// in Russian, the language the engine writes in.
+// (the preview's format text, the depth and 24 fps lines, a camera that is not there), and the
+// analyses' summaries, the library's and the stream's texts and the file layer's failures in every
+// shipped language.
 #include "app/library/style_library.h"
 #include "app/model/app_model.h"
 #include "app/model/engine_texts.h"
@@ -25,12 +26,8 @@
 #include <QTest>
 #include <QTranslator>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
-#include <utility>
 
 using namespace tavrilo;
 
@@ -57,21 +54,6 @@ platform::FakeCaptureDevice streamingCamera() {
     device.info.formats = {format};
     return device;
 }
-
-// A catalogue in memory for texts the shipped ones may not hold yet.
-class MapTranslator : public QTranslator {
-public:
-    explicit MapTranslator(std::map<QString, QString> texts) : texts_(std::move(texts)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override {
-        if (QLatin1String(context) != QLatin1String("Engine")) return {};
-        const auto found = texts_.find(QString::fromUtf8(source));
-        return found == texts_.end() ? QString() : found->second;
-    }
-
-private:
-    std::map<QString, QString> texts_;
-};
 
 // A shipped catalogue, installed while the object lives.
 class ShippedCatalogue {
@@ -139,110 +121,12 @@ class EngineTextsTest : public QObject {
 private slots:
     void cleanup() { model_.reset(); }
 
-    // Without a catalogue every text comes out as the engine wrote it: fixed sentences, filled
-    // templates (parts with "%" and "«»" of their own included), names and foreign messages.
-    void russianStaysAsTheEngineWroteIt_data() {
-        QTest::addColumn<QString>("text");
-        for (const char* text :
-             {"64×36 · NV12 · 8 бит · матрица BT.709 · кривая не указана",
-              "64×36 · P010 · 10 бит · полный диапазон · матрица BT.601 · кривая Log → LUT → sRGB",
-              "Глубина 12 мс · 30 раз в секунду",
-              "Глубина недоступна: Модель сегментации человека не найдена в приложении",
-              "24 кадра · затвор 180° · размытие сила 50",
-              "LUT «50% «тёплый»» не читается: строка 3: bad value", "PNG не записался", "Камера не найдена",
-              "permission denied", "",
-              "Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 "
-              "· "
-              "приглушены: красный, синий"})
-            QTest::newRow(text) << u8(text);
-    }
-    void russianStaysAsTheEngineWroteIt() {
-        QFETCH(QString, text);
-        QCOMPARE(engineText(text.toStdString()), text);
-    }
-
-    // Automatic correction's summary is translated part by part, and the channels it mutes one by one,
-    // while a template that has " · " of its own stays one line. A small catalogue of its own, so the
-    // test does not wait for the shipped translations.
-    void summaryPartByPart() {
-        MapTranslator catalogue({
-            {u8("Авто: %1"), u8("Auto: %1")},
-            {u8("баланс белого %1 / %2 (оттенок — по коже)"), u8("white balance %1 / %2 (tint by the skin)")},
-            {u8("баланс белого %1 / %2"), u8("white balance %1 / %2")},
-            {u8("экспозиция %1 ст. (по лицу)"), u8("exposure %1 stops (by the face)")},
-            {u8("экспозиция %1 ст."), u8("exposure %1 stops")},
-            {u8("света %1"), u8("highlights %1")},
-            {u8("приглушены: %1"), u8("muted: %1")},
-            {u8("красный"), u8("red")},
-            {u8("синий"), u8("blue")},
-            {u8("нет кадров с камеры"), u8("no camera frames")},
-            {u8("Авто"), u8("Auto")},
-        });
-        QCoreApplication::installTranslator(&catalogue);
-        struct Uninstall {
-            MapTranslator* translator;
-            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
-        } uninstall{&catalogue};
-
-        const std::pair<const char*, const char*> lines[] = {
-            {"Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 · "
-             "приглушены: красный, синий",
-             "Auto: white balance +12 / -3 (tint by the skin) · exposure +0.7 stops (by the face) · "
-             "highlights -20 · "
-             "muted: red, blue"},
-            {"Авто: баланс белого +0 / +0 · экспозиция -1.5 ст.",
-             "Auto: white balance +0 / +0 · exposure -1.5 stops"},
-            {"Авто: нет кадров с камеры", "Auto: no camera frames"},
-            {"Авто", "Auto"},
-        };
-        for (const auto& [russian, english] : lines)
-            QCOMPARE(engineText(std::string(russian)), u8(english));
-    }
-
-    // Style transfer's summary: every line by its template, a list of channel names item by item, and
-    // a part that only looks like a list (no known item) as it is.
-    void transferSummaryLineByLine() {
-        MapTranslator english({
-            {u8("тон: контраст %1, света %2, тени %3, чёрные %4"),
-             u8("tone: contrast %1, highlights %2, shadows %3, blacks %4")},
-            {u8("насыщенность %1, плотность %2"), u8("saturation %1, density %2")},
-            {u8("тонирование: тени %1°/%2, света %3°/%4"), u8("toning: shadows %1°/%2, highlights %3°/%4")},
-            {u8("тонирование не найдено"), u8("no toning found")},
-            {u8("HSL по референсу: %1"), u8("HSL from the reference: %1")},
-            {u8("приглушены (нет в референсе): %1"), u8("muted (not in the reference): %1")},
-            {u8("красный"), u8("red")},
-            {u8("бирюзовый"), u8("aqua")},
-            {u8("синий"), u8("blue")},
-            {u8("Картинка не открылась"), u8("The picture did not open")},
-        });
-        QCoreApplication::installTranslator(&english);
-        struct Uninstall {
-            MapTranslator* translator;
-            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
-        } uninstall{&english};
-
-        const std::pair<const char*, const char*> texts[] = {
-            {"тон: контраст +12, света -8, тени +0, чёрные -4\nнасыщенность +15, плотность -60\n"
-             "тонирование: тени 0°/35, света 215°/7\nHSL по референсу: красный, бирюзовый, синий\n"
-             "приглушены (нет в референсе): синий",
-             "tone: contrast +12, highlights -8, shadows +0, blacks -4\nsaturation +15, density -60\n"
-             "toning: shadows 0°/35, highlights 215°/7\nHSL from the reference: red, aqua, blue\n"
-             "muted (not in the reference): blue"},
-            {"тонирование не найдено", "no toning found"},
-            {"Картинка не открылась", "The picture did not open"},
-            // An item without a translation stays as it is beside the ones that have one.
-            {"HSL по референсу: красный, пурпурный", "HSL from the reference: red, пурпурный"},
-        };
-        for (const auto& [russian, translated] : texts)
-            QCOMPARE(engineText(std::string(russian)), u8(translated));
-    }
-
     // The summaries as the analyses write them, every line and part of them, come out without a word
     // of Russian in every shipped language: a template the engine's wording no longer matches would
     // leave its line untranslated.
     void analysisSummariesInEveryLanguage() {
         using namespace qlet::analysis;
-        std::vector<std::string> summaries;
+        std::vector<text::Message> summaries;
         AutoResult full;
         full.temperature = 12;
         full.tint = -3;
@@ -262,29 +146,28 @@ private slots:
              {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
             tavrilo::text::Message summary;
             autoValuesForResult(result, std::size_t(frames), &summary);
-            summaries.push_back(summary.logText());
+            summaries.push_back(summary);
         }
         TransferResult transfer;
         transfer.values = {{"contrast", 12}, {"toning.shadowsHue", 200}, {"toning.shadowsAmount", 35}};
         transfer.toningFound = true;
         transfer.matched = {qlet::style::HslChannel::Red, qlet::style::HslChannel::Cyan};
         transfer.muted = {qlet::style::HslChannel::Blue};
-        summaries.push_back(transferSummary(transfer).logText());
-        summaries.push_back(transferSummary(TransferResult{}).logText());
-        // The format text of every pixel type the engine takes, as the frame loop writes it.
+        summaries.push_back(transferSummary(transfer));
+        summaries.push_back(transferSummary(TransferResult{}));
+        // The name of every pixel type the engine takes, as the format text shows it.
         using namespace tavrilo::platform;
         for (FourCharCode format : {kPixelFormat420v, kPixelFormat420f, kPixelFormatX420, kPixelFormatXF20})
-            summaries.push_back("64×36 · " + qlet::gpu::pixelTypeName(format).logText() +
-                                " · матрица BT.709 · кривая не указана");
+            summaries.push_back(qlet::gpu::pixelTypeName(format));
 
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
             const ShippedCatalogue catalogue(QString::fromLatin1(language));
             QVERIFY(catalogue.loaded());
-            for (const std::string& summary : summaries) {
-                const QString shown = engineText(summary);
+            for (const text::Message& summary : summaries) {
+                const QString shown = messageText(summary);
                 if (QLatin1String(language) == QLatin1String("uk")) {
                     // Ukrainian is Cyrillic too: it must differ from the Russian line by line.
-                    const QStringList from = QString::fromStdString(summary).split(u'\n');
+                    const QStringList from = QString::fromStdString(summary.logText()).split(u'\n');
                     const QStringList to = shown.split(u'\n');
                     QCOMPARE(to.size(), from.size());
                     for (qsizetype i = 0; i < from.size(); ++i)
@@ -314,12 +197,14 @@ private slots:
         format.bitDepth = 10;
         QCOMPARE(messageText(notALUT), u8("Это не 3D LUT в формате .cube: строка 5: ожидались три числа"));
         QCOMPARE(captionText(format), u8("HEVC Main 10 · 10 бит"));
-        QCOMPARE(engineText(std::string("Осень")), u8("Осень"));
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
             const ShippedCatalogue catalogue(QString::fromLatin1(language));
             QVERIFY(catalogue.loaded());
             const QString where = QString::fromLatin1(language) + QStringLiteral(": ");
-            const QString untitled = engineText(std::string(app::kUntitledStyleName));
+            const QString untitled =
+                AppModel::styleEntry(app::SavedStyle{"untitled.json", app::kUntitledStyleName, false})
+                    .value(QStringLiteral("title"))
+                    .toString();
             const QString lut = messageText(notALUT);
             const QString style = messageText(notAStyle);
             const QString caption = captionText(format);
@@ -333,8 +218,6 @@ private slots:
             }
             QVERIFY2(lut.contains(QStringLiteral(" 5")), qPrintable(where + lut));
             QVERIFY2(caption.startsWith(QStringLiteral("HEVC Main 10 · 10")), qPrintable(where + caption));
-            // A name is no text of the program.
-            QCOMPARE(engineText(std::string("Осень")), u8("Осень"));
         }
     }
 
@@ -442,15 +325,6 @@ private slots:
     void englishOverTheEngine() {
         const ShippedCatalogue english(QStringLiteral("en"));
         QVERIFY(english.loaded());
-
-        // Parts that are names or numbers pass through; a fixed part is translated with its line.
-        const std::pair<const char*, const char*> lines[] = {
-            {"Глубина недоступна: ошибка", "Depth unavailable: error"},
-            {"permission denied", "permission denied"},
-        };
-        for (const auto& [russian, english] : lines)
-            QCOMPARE(engineText(std::string(russian)), u8(english));
-        QCOMPARE(engineText(std::optional<std::string>()), QString());
 
         AppModel& model = makeModel();
         model.onAppear();

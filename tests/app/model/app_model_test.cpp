@@ -690,8 +690,8 @@ private slots:
         const Json before = *fixture.defaults->value("appliedStyle");
         model.setValue(5, QStringLiteral("contrast."));
         QVERIFY(!model.errorMessage().isEmpty());
-        const auto engineText = model.engine()->setSetting("contrast.", 5);
-        QCOMPARE(model.errorMessage(), QString::fromStdString(engineText.value()));
+        const auto refused = model.engine()->setSetting("contrast.", 5);
+        QCOMPARE(model.errorMessage(), QString::fromStdString(refused.value()));
         QVERIFY(model.appliedStyle().has_value());
         QCOMPARE(*fixture.defaults->value("appliedStyle"), before);
         QVERIFY(!fixture.defaults->contains("currentStyle"));
