@@ -3812,5 +3812,89 @@
         <source>the device cannot hold the engine&apos;s fixed textures</source>
         <translation>das Gerät fasst die festen Texturen der Verarbeitung nicht</translation>
     </message>
+    <message>
+        <source>the Vulkan validation layer is not installed</source>
+        <translation>die Vulkan-Validierungsschicht ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>%1 failed (VkResult %2)</source>
+        <translation>der Aufruf %1 ist fehlgeschlagen (VkResult %2)</translation>
+    </message>
+    <message>
+        <source>no Vulkan driver</source>
+        <translation>kein Vulkan-Treiber</translation>
+    </message>
+    <message>
+        <source>cannot listen to the Vulkan validation layer</source>
+        <translation>die Meldungen der Vulkan-Validierungsschicht lassen sich nicht empfangen</translation>
+    </message>
+    <message>
+        <source>no Vulkan device that can run the kernels</source>
+        <translation>kein Vulkan-Gerät, das die Kernel ausführen kann</translation>
+    </message>
+    <message>
+        <source>only a CPU-type Vulkan device (%1)</source>
+        <translation>nur ein Vulkan-Gerät, das auf dem Prozessor rechnet (%1)</translation>
+    </message>
+    <message>
+        <source>cannot create a sampler</source>
+        <translation>ein Sampler lässt sich nicht erstellen</translation>
+    </message>
+    <message>
+        <source>cannot create a command pool</source>
+        <translation>ein Befehlspool lässt sich nicht erstellen</translation>
+    </message>
+    <message>
+        <source>cannot allocate device memory</source>
+        <translation>Gerätespeicher lässt sich nicht belegen</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>die Prüfung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the test frame</source>
+        <translation>das Gerät fasst das Testbild nicht</translation>
+    </message>
+    <message>
+        <source>the test frame failed: %1</source>
+        <translation>das Testbild ist gescheitert: %1</translation>
+    </message>
+    <message>
+        <source>the test frame cannot be read back</source>
+        <translation>das Testbild lässt sich nicht zurücklesen</translation>
+    </message>
+    <message>
+        <source>no device or no pipeline</source>
+        <translation>kein Gerät oder keine Pipeline</translation>
+    </message>
+    <message>
+        <source>the processor cannot grade the test frame</source>
+        <translation>der Prozessor kann das Testbild nicht bearbeiten</translation>
+    </message>
+    <message>
+        <source>the test frame differs from the processor&apos;s by up to %1 codes in %2 of %3 channels</source>
+        <translation>das Testbild weicht von dem des Prozessors um bis zu %1 Codes in %2 von %3 Kanälen ab</translation>
+    </message>
+    <message>
+        <source>this build has no Vulkan support</source>
+        <translation>dieser Build unterstützt Vulkan nicht</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot take the camera&apos;s planes</source>
+        <translation>die Grafikkarte kann die Ebenen des Kamerabilds nicht übernehmen</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot make the frame&apos;s textures</source>
+        <translation>die Grafikkarte kann die Texturen des Bildes nicht erstellen</translation>
+    </message>
+    <message>
+        <source>the graphics card was lost: %1</source>
+        <translation>die Grafikkarte ist verloren gegangen: %1</translation>
+    </message>
+    <message>
+        <source>the graphics card failed a frame: %1</source>
+        <translation>die Grafikkarte ist an einem Bild gescheitert: %1</translation>
+    </message>
 </context>
 </TS>

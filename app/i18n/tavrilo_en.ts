@@ -3812,5 +3812,89 @@
         <source>the device cannot hold the engine&apos;s fixed textures</source>
         <translation>the device cannot hold the engine&apos;s fixed textures</translation>
     </message>
+    <message>
+        <source>the Vulkan validation layer is not installed</source>
+        <translation>the Vulkan validation layer is not installed</translation>
+    </message>
+    <message>
+        <source>%1 failed (VkResult %2)</source>
+        <translation>%1 failed (VkResult %2)</translation>
+    </message>
+    <message>
+        <source>no Vulkan driver</source>
+        <translation>no Vulkan driver</translation>
+    </message>
+    <message>
+        <source>cannot listen to the Vulkan validation layer</source>
+        <translation>cannot listen to the Vulkan validation layer</translation>
+    </message>
+    <message>
+        <source>no Vulkan device that can run the kernels</source>
+        <translation>no Vulkan device that can run the kernels</translation>
+    </message>
+    <message>
+        <source>only a CPU-type Vulkan device (%1)</source>
+        <translation>only a CPU-type Vulkan device (%1)</translation>
+    </message>
+    <message>
+        <source>cannot create a sampler</source>
+        <translation>cannot create a sampler</translation>
+    </message>
+    <message>
+        <source>cannot create a command pool</source>
+        <translation>cannot create a command pool</translation>
+    </message>
+    <message>
+        <source>cannot allocate device memory</source>
+        <translation>cannot allocate device memory</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>the check was stopped</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the test frame</source>
+        <translation>the device cannot hold the test frame</translation>
+    </message>
+    <message>
+        <source>the test frame failed: %1</source>
+        <translation>the test frame failed: %1</translation>
+    </message>
+    <message>
+        <source>the test frame cannot be read back</source>
+        <translation>the test frame cannot be read back</translation>
+    </message>
+    <message>
+        <source>no device or no pipeline</source>
+        <translation>no device or no pipeline</translation>
+    </message>
+    <message>
+        <source>the processor cannot grade the test frame</source>
+        <translation>the processor cannot grade the test frame</translation>
+    </message>
+    <message>
+        <source>the test frame differs from the processor&apos;s by up to %1 codes in %2 of %3 channels</source>
+        <translation>the test frame differs from the processor&apos;s by up to %1 codes in %2 of %3 channels</translation>
+    </message>
+    <message>
+        <source>this build has no Vulkan support</source>
+        <translation>this build has no Vulkan support</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot take the camera&apos;s planes</source>
+        <translation>the graphics card cannot take the camera&apos;s planes</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot make the frame&apos;s textures</source>
+        <translation>the graphics card cannot make the frame&apos;s textures</translation>
+    </message>
+    <message>
+        <source>the graphics card was lost: %1</source>
+        <translation>the graphics card was lost: %1</translation>
+    </message>
+    <message>
+        <source>the graphics card failed a frame: %1</source>
+        <translation>the graphics card failed a frame: %1</translation>
+    </message>
 </context>
 </TS>

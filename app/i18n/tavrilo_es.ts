@@ -3812,5 +3812,89 @@
         <source>the device cannot hold the engine&apos;s fixed textures</source>
         <translation>el dispositivo no puede alojar las texturas fijas del procesamiento</translation>
     </message>
+    <message>
+        <source>the Vulkan validation layer is not installed</source>
+        <translation>la capa de validación de Vulkan no está instalada</translation>
+    </message>
+    <message>
+        <source>%1 failed (VkResult %2)</source>
+        <translation>la llamada %1 falló (VkResult %2)</translation>
+    </message>
+    <message>
+        <source>no Vulkan driver</source>
+        <translation>no hay ningún controlador Vulkan</translation>
+    </message>
+    <message>
+        <source>cannot listen to the Vulkan validation layer</source>
+        <translation>no se pueden recibir los mensajes de la capa de validación de Vulkan</translation>
+    </message>
+    <message>
+        <source>no Vulkan device that can run the kernels</source>
+        <translation>no hay ningún dispositivo Vulkan que pueda ejecutar los kernels</translation>
+    </message>
+    <message>
+        <source>only a CPU-type Vulkan device (%1)</source>
+        <translation>solo hay un dispositivo Vulkan que calcula en el procesador (%1)</translation>
+    </message>
+    <message>
+        <source>cannot create a sampler</source>
+        <translation>no se puede crear un muestreador</translation>
+    </message>
+    <message>
+        <source>cannot create a command pool</source>
+        <translation>no se puede crear un grupo de comandos</translation>
+    </message>
+    <message>
+        <source>cannot allocate device memory</source>
+        <translation>no se puede reservar memoria del dispositivo</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>la comprobación se detuvo</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the test frame</source>
+        <translation>el dispositivo no puede alojar el fotograma de prueba</translation>
+    </message>
+    <message>
+        <source>the test frame failed: %1</source>
+        <translation>el fotograma de prueba falló: %1</translation>
+    </message>
+    <message>
+        <source>the test frame cannot be read back</source>
+        <translation>no se puede leer de vuelta el fotograma de prueba</translation>
+    </message>
+    <message>
+        <source>no device or no pipeline</source>
+        <translation>no hay dispositivo o no hay canalización</translation>
+    </message>
+    <message>
+        <source>the processor cannot grade the test frame</source>
+        <translation>el procesador no puede procesar el fotograma de prueba</translation>
+    </message>
+    <message>
+        <source>the test frame differs from the processor&apos;s by up to %1 codes in %2 of %3 channels</source>
+        <translation>el fotograma de prueba difiere del del procesador hasta en %1 códigos en %2 de %3 canales</translation>
+    </message>
+    <message>
+        <source>this build has no Vulkan support</source>
+        <translation>esta compilación no admite Vulkan</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot take the camera&apos;s planes</source>
+        <translation>la tarjeta gráfica no puede recibir los planos del fotograma de la cámara</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot make the frame&apos;s textures</source>
+        <translation>la tarjeta gráfica no puede crear las texturas del fotograma</translation>
+    </message>
+    <message>
+        <source>the graphics card was lost: %1</source>
+        <translation>se perdió la tarjeta gráfica: %1</translation>
+    </message>
+    <message>
+        <source>the graphics card failed a frame: %1</source>
+        <translation>la tarjeta gráfica falló en un fotograma: %1</translation>
+    </message>
 </context>
 </TS>

@@ -3812,5 +3812,89 @@
         <source>the device cannot hold the engine&apos;s fixed textures</source>
         <translation>le périphérique ne peut pas contenir les textures fixes du traitement</translation>
     </message>
+    <message>
+        <source>the Vulkan validation layer is not installed</source>
+        <translation>la couche de validation Vulkan n&apos;est pas installée</translation>
+    </message>
+    <message>
+        <source>%1 failed (VkResult %2)</source>
+        <translation>l&apos;appel %1 a échoué (VkResult %2)</translation>
+    </message>
+    <message>
+        <source>no Vulkan driver</source>
+        <translation>aucun pilote Vulkan</translation>
+    </message>
+    <message>
+        <source>cannot listen to the Vulkan validation layer</source>
+        <translation>impossible de recevoir les messages de la couche de validation Vulkan</translation>
+    </message>
+    <message>
+        <source>no Vulkan device that can run the kernels</source>
+        <translation>aucun périphérique Vulkan ne peut exécuter les noyaux</translation>
+    </message>
+    <message>
+        <source>only a CPU-type Vulkan device (%1)</source>
+        <translation>seulement un périphérique Vulkan qui calcule sur le processeur (%1)</translation>
+    </message>
+    <message>
+        <source>cannot create a sampler</source>
+        <translation>impossible de créer un échantillonneur</translation>
+    </message>
+    <message>
+        <source>cannot create a command pool</source>
+        <translation>impossible de créer un pool de commandes</translation>
+    </message>
+    <message>
+        <source>cannot allocate device memory</source>
+        <translation>impossible d&apos;allouer la mémoire du périphérique</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>la vérification a été arrêtée</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the test frame</source>
+        <translation>le périphérique ne peut pas contenir l&apos;image de test</translation>
+    </message>
+    <message>
+        <source>the test frame failed: %1</source>
+        <translation>l&apos;image de test a échoué : %1</translation>
+    </message>
+    <message>
+        <source>the test frame cannot be read back</source>
+        <translation>impossible de relire l&apos;image de test</translation>
+    </message>
+    <message>
+        <source>no device or no pipeline</source>
+        <translation>aucun périphérique ou aucun pipeline</translation>
+    </message>
+    <message>
+        <source>the processor cannot grade the test frame</source>
+        <translation>le processeur ne peut pas traiter l&apos;image de test</translation>
+    </message>
+    <message>
+        <source>the test frame differs from the processor&apos;s by up to %1 codes in %2 of %3 channels</source>
+        <translation>l&apos;image de test s&apos;écarte de celle du processeur de %1 codes au plus dans %2 canaux sur %3</translation>
+    </message>
+    <message>
+        <source>this build has no Vulkan support</source>
+        <translation>cette version du programme ne prend pas en charge Vulkan</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot take the camera&apos;s planes</source>
+        <translation>la carte graphique ne peut pas recevoir les plans de l&apos;image de la caméra</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot make the frame&apos;s textures</source>
+        <translation>la carte graphique ne peut pas créer les textures de l&apos;image</translation>
+    </message>
+    <message>
+        <source>the graphics card was lost: %1</source>
+        <translation>la carte graphique a été perdue : %1</translation>
+    </message>
+    <message>
+        <source>the graphics card failed a frame: %1</source>
+        <translation>la carte graphique a échoué sur une image : %1</translation>
+    </message>
 </context>
 </TS>

@@ -731,5 +731,89 @@
         <source>the device cannot hold the engine&apos;s fixed textures</source>
         <translation>устройству не хватает места для постоянных текстур обработки</translation>
     </message>
+    <message>
+        <source>the Vulkan validation layer is not installed</source>
+        <translation>слой проверки Vulkan не установлен</translation>
+    </message>
+    <message>
+        <source>%1 failed (VkResult %2)</source>
+        <translation>вызов %1 не удался (VkResult %2)</translation>
+    </message>
+    <message>
+        <source>no Vulkan driver</source>
+        <translation>нет драйвера Vulkan</translation>
+    </message>
+    <message>
+        <source>cannot listen to the Vulkan validation layer</source>
+        <translation>не удаётся получать сообщения слоя проверки Vulkan</translation>
+    </message>
+    <message>
+        <source>no Vulkan device that can run the kernels</source>
+        <translation>нет устройства Vulkan, способного выполнять ядра обработки</translation>
+    </message>
+    <message>
+        <source>only a CPU-type Vulkan device (%1)</source>
+        <translation>есть только устройство Vulkan, работающее на процессоре (%1)</translation>
+    </message>
+    <message>
+        <source>cannot create a sampler</source>
+        <translation>не удаётся создать сэмплер</translation>
+    </message>
+    <message>
+        <source>cannot create a command pool</source>
+        <translation>не удаётся создать пул команд</translation>
+    </message>
+    <message>
+        <source>cannot allocate device memory</source>
+        <translation>не удаётся выделить память устройства</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>проверка остановлена</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the test frame</source>
+        <translation>устройству не хватает места для тестового кадра</translation>
+    </message>
+    <message>
+        <source>the test frame failed: %1</source>
+        <translation>тестовый кадр не обработан: %1</translation>
+    </message>
+    <message>
+        <source>the test frame cannot be read back</source>
+        <translation>тестовый кадр не удаётся считать с устройства</translation>
+    </message>
+    <message>
+        <source>no device or no pipeline</source>
+        <translation>нет устройства или конвейера</translation>
+    </message>
+    <message>
+        <source>the processor cannot grade the test frame</source>
+        <translation>процессор не может обработать тестовый кадр</translation>
+    </message>
+    <message>
+        <source>the test frame differs from the processor&apos;s by up to %1 codes in %2 of %3 channels</source>
+        <translation>тестовый кадр расходится с кадром процессора до %1 кодов в %2 из %3 каналов</translation>
+    </message>
+    <message>
+        <source>this build has no Vulkan support</source>
+        <translation>эта сборка не поддерживает Vulkan</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot take the camera&apos;s planes</source>
+        <translation>видеокарта не может принять плоскости кадра камеры</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot make the frame&apos;s textures</source>
+        <translation>видеокарта не может создать текстуры кадра</translation>
+    </message>
+    <message>
+        <source>the graphics card was lost: %1</source>
+        <translation>видеокарта потеряна: %1</translation>
+    </message>
+    <message>
+        <source>the graphics card failed a frame: %1</source>
+        <translation>видеокарта не справилась с кадром: %1</translation>
+    </message>
 </context>
 </TS>

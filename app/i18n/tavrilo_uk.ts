@@ -3812,5 +3812,89 @@
         <source>the device cannot hold the engine&apos;s fixed textures</source>
         <translation>пристрою бракує місця для сталих текстур обробки</translation>
     </message>
+    <message>
+        <source>the Vulkan validation layer is not installed</source>
+        <translation>шар перевірки Vulkan не встановлено</translation>
+    </message>
+    <message>
+        <source>%1 failed (VkResult %2)</source>
+        <translation>виклик %1 не вдався (VkResult %2)</translation>
+    </message>
+    <message>
+        <source>no Vulkan driver</source>
+        <translation>немає драйвера Vulkan</translation>
+    </message>
+    <message>
+        <source>cannot listen to the Vulkan validation layer</source>
+        <translation>не вдається отримувати повідомлення шару перевірки Vulkan</translation>
+    </message>
+    <message>
+        <source>no Vulkan device that can run the kernels</source>
+        <translation>немає пристрою Vulkan, здатного виконувати ядра обробки</translation>
+    </message>
+    <message>
+        <source>only a CPU-type Vulkan device (%1)</source>
+        <translation>є лише пристрій Vulkan, що працює на процесорі (%1)</translation>
+    </message>
+    <message>
+        <source>cannot create a sampler</source>
+        <translation>не вдається створити семплер</translation>
+    </message>
+    <message>
+        <source>cannot create a command pool</source>
+        <translation>не вдається створити пул команд</translation>
+    </message>
+    <message>
+        <source>cannot allocate device memory</source>
+        <translation>не вдається виділити пам&apos;ять пристрою</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>перевірку зупинено</translation>
+    </message>
+    <message>
+        <source>the device cannot hold the test frame</source>
+        <translation>пристрою бракує місця для тестового кадру</translation>
+    </message>
+    <message>
+        <source>the test frame failed: %1</source>
+        <translation>тестовий кадр не оброблено: %1</translation>
+    </message>
+    <message>
+        <source>the test frame cannot be read back</source>
+        <translation>тестовий кадр не вдається зчитати з пристрою</translation>
+    </message>
+    <message>
+        <source>no device or no pipeline</source>
+        <translation>немає пристрою або конвеєра</translation>
+    </message>
+    <message>
+        <source>the processor cannot grade the test frame</source>
+        <translation>процесор не може обробити тестовий кадр</translation>
+    </message>
+    <message>
+        <source>the test frame differs from the processor&apos;s by up to %1 codes in %2 of %3 channels</source>
+        <translation>тестовий кадр розходиться з кадром процесора до %1 кодів у %2 з %3 каналів</translation>
+    </message>
+    <message>
+        <source>this build has no Vulkan support</source>
+        <translation>ця збірка не підтримує Vulkan</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot take the camera&apos;s planes</source>
+        <translation>відеокарта не може прийняти площини кадру камери</translation>
+    </message>
+    <message>
+        <source>the graphics card cannot make the frame&apos;s textures</source>
+        <translation>відеокарта не може створити текстури кадру</translation>
+    </message>
+    <message>
+        <source>the graphics card was lost: %1</source>
+        <translation>відеокарту втрачено: %1</translation>
+    </message>
+    <message>
+        <source>the graphics card failed a frame: %1</source>
+        <translation>відеокарта не впоралася з кадром: %1</translation>
+    </message>
 </context>
 </TS>

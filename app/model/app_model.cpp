@@ -244,9 +244,9 @@ void AppModel::createEngine(EngineDevice device) {
 
 void AppModel::replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost) {
     if (!engine_ || lost.lock() != engine_) return;
-    deviceLostReason_ = QString::fromStdString(engine_->deviceFallback());
+    deviceLostReason_ = engine_->deviceFallback();
     platform::log(platform::LogLevel::Warning, "engine",
-                  deviceLostReason_.toStdString() + "; the frames go on on the processor");
+                  deviceLostReason_.logText() + "; the frames go on on the processor");
     // What waits for an answer of the old engine gets none: it ends now rather than never.
     stopSkinStage();
     if (isAutoRunning_) {
@@ -512,9 +512,9 @@ void AppModel::refreshStatus() {
     // A graphics card that was asked for, or found, and failed is named once the load is fine, and so
     // is one lost while frames ran, whose frames a new engine runs on the processor. An engine whose
     // card is lost and not yet replaced runs no more frames: the processor is not named as running them.
-    const QString fallback = engine_->deviceLost()         ? QString()
-                             : deviceLostReason_.isEmpty() ? QString::fromStdString(engine_->deviceFallback())
-                                                           : deviceLostReason_;
+    const text::Message fallback = engine_->deviceLost()       ? text::Message()
+                                   : deviceLostReason_.empty() ? engine_->deviceFallback()
+                                                               : deviceLostReason_;
     QStringList deviceNotices;
     const QLCameraEngine::DeviceSettingProblems& problems = engine_->deviceSettingProblems();
     if (!problems.unknownChoice.empty())
@@ -528,8 +528,9 @@ void AppModel::refreshStatus() {
     if (problems.validationLayerMissing)
         deviceNotices << tr("Проверка Vulkan не включена: слой проверки не установлен (пакет "
                             "vulkan-validationlayers).");
-    if (!fallback.isEmpty())
-        deviceNotices << tr("Видеокарта не используется (%1): кадры считает процессор.").arg(fallback);
+    if (!fallback.empty())
+        deviceNotices
+            << tr("Видеокарта не используется (%1): кадры считает процессор.").arg(messageText(fallback));
     const QString heldLoad = formatNoticeHold_.update(
         nearBudget, nearBudget ? loadNotice(onGpu, gpu, engine_->framesPerSecond()) : QString(),
         HeldNotice::Clock::now());

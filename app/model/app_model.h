@@ -579,7 +579,7 @@ private:
     // set, the same camera and the views following; an engine lost before is not replaced twice.
     void replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost);
     // Why the graphics card no longer runs the frames, once it was lost; empty before.
-    QString deviceLostReason_;
+    text::Message deviceLostReason_;
     // Runs `work(model)` on the model's (the application's) thread after what is queued there
     // already, and not at all when the model is gone by then. Callable from any thread: the engine's
     // completions, worker jobs and timers all reach the model through it.

@@ -230,7 +230,7 @@ public:
     const DeviceSettingProblems& deviceSettingProblems() const { return deviceSettingProblems_; }
     // Why the graphics card asked for, or found, does not run the frames (they run on the processor);
     // empty when it does or none was there to use. Any thread may ask, while frames run.
-    std::string deviceFallback() const;
+    tavrilo::text::Message deviceFallback() const;
     // Whether the device was lost while frames ran: no later frame of this engine completes, so its
     // owner makes a new engine on the processor.
     bool deviceLost() const;
@@ -523,10 +523,10 @@ private:
     void prepareGpuDevice(const std::string& choice, bool validation);
     // Capture queue: the frames in flight finish on the processor, then the card runs the next ones.
     void adoptGpuDevice(const std::shared_ptr<DeviceKit>& kit);
-    void endGpuStart(std::string fallback);
+    void endGpuStart(tavrilo::text::Message fallback);
     // A frame the card cannot run: the owner hears of it as of a lost device, and the frames go to
     // the processor. Capture queue.
-    void failFrameOnCard(const std::string& reason);
+    void failFrameOnCard(tavrilo::text::Message reason);
     // `texture` on the device the frames run on: a picture made on the processor before the frames
     // moved to the card is copied (each frame, until its maker makes its next one on the card).
     std::shared_ptr<tavrilo::gpu::Texture>
@@ -577,7 +577,7 @@ private:
     // over, so read there; deviceMutex_ guards the pointer for other threads.
     std::shared_ptr<tavrilo::gpu::Device> device_;
     mutable std::mutex deviceMutex_; // device_ for other threads, deviceFallback_, preparingDevice_
-    std::string deviceFallback_;
+    tavrilo::text::Message deviceFallback_;
     std::string preparingDevice_;
     std::condition_variable deviceStartOver_;
     bool deviceStarting_ = false; // under deviceMutex_

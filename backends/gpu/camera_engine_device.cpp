@@ -71,7 +71,7 @@ void QLCameraEngine::waitForDeviceStart() {
     deviceStartOver_.wait(lock, [this] { return !deviceStarting_; });
 }
 
-std::string QLCameraEngine::deviceFallback() const {
+text::Message QLCameraEngine::deviceFallback() const {
     if (deviceLost()) {
         std::lock_guard guard(private_->lostMutex);
         return private_->lostReason;
@@ -93,19 +93,19 @@ void QLCameraEngine::setDeviceLostHandler(std::function<void()> handler) {
     if (handler) handler();
 }
 
-std::function<void()> QLCameraEngine::Private::recordDeviceLost(const std::string& reason) {
+std::function<void()> QLCameraEngine::Private::recordDeviceLost(text::Message reason) {
     std::lock_guard guard(lostMutex);
     if (deviceLost.load(std::memory_order_acquire)) return nullptr;
-    lostReason = reason;
+    lostReason = std::move(reason);
     deviceLost.store(true, std::memory_order_release);
     return std::exchange(lostHandler, nullptr);
 }
 
-void QLCameraEngine::failFrameOnCard(const std::string& reason) {
+void QLCameraEngine::failFrameOnCard(text::Message reason) {
     // Heard on the queue's completion thread, as a failed frame's failure is, never on the capture
     // queue.
     std::shared_ptr<gpu::CommandBuffer> commands = queue_->commandBuffer();
-    commands->addCompletedHandler([owner = private_, reason](gpu::CommandBuffer&) {
+    commands->addCompletedHandler([owner = private_, reason = std::move(reason)](gpu::CommandBuffer&) {
         if (const std::function<void()> heard = owner->recordDeviceLost(reason)) heard();
     });
     commands->commit();
@@ -204,14 +204,15 @@ void QLCameraEngine::prepareGpuDevice(const std::string& choice, bool validation
     vulkanOptions.pipelineCacheDirectory = (platform::cacheHome() / "Tavrilo" / "Kernels").string();
     vulkanOptions.stop = stop;
     vulkanOptions.beforeCompile = options_.deviceStartHooks.beforeCompile;
-    std::string reason;
+    text::Message reason;
     std::shared_ptr<gpu::Device> device = gpu::vulkan::Device::create(vulkanOptions, reason);
-    if (stop.stop_requested()) return endGpuStart(std::string());
+    if (stop.stop_requested()) return endGpuStart({});
     if (!device) {
         // Nothing said to the user for an automatic choice on a machine without a graphics card.
         if (choice != kDeviceVulkan)
-            platform::log(LogLevel::Info, kLogCategory, "no graphics card runs the frames (" + reason + ")");
-        return endGpuStart(choice == kDeviceVulkan ? reason : std::string());
+            platform::log(LogLevel::Info, kLogCategory,
+                          "no graphics card runs the frames (" + reason.logText() + ")");
+        return endGpuStart(choice == kDeviceVulkan ? std::move(reason) : text::Message());
     }
     {
         std::lock_guard guard(deviceMutex_);
@@ -222,23 +223,25 @@ void QLCameraEngine::prepareGpuDevice(const std::string& choice, bool validation
     auto kit = std::make_shared<DeviceKit>();
     text::Message message;
     const bool made = makeDeviceKit(device, message, *kit);
-    if (stop.stop_requested()) return endGpuStart(std::string());
-    if (!made) return endGpuStart(message.logText());
-    std::string why;
+    if (stop.stop_requested()) return endGpuStart({});
+    if (!made) return endGpuStart(std::move(message));
+    text::Message why;
     const bool checked = qlet::gpu::selfTest(device, kit->pipelines[0], why, stop);
-    if (stop.stop_requested()) return endGpuStart(std::string());
-    if (!checked) return endGpuStart(why);
+    if (stop.stop_requested()) return endGpuStart({});
+    if (!checked) return endGpuStart(std::move(why));
     if (options_.deviceStartHooks.beforeHandOver) options_.deviceStartHooks.beforeHandOver(stop);
     captureQueue_->async([this, kit] { adoptGpuDevice(kit); });
 #else
-    endGpuStart(choice == kDeviceVulkan ? "this build has no Vulkan support" : std::string());
+    endGpuStart(choice == kDeviceVulkan
+                    ? text::Message(QT_TRANSLATE_NOOP("Message", "this build has no Vulkan support"))
+                    : text::Message());
 #endif
 }
 
-void QLCameraEngine::endGpuStart(std::string fallback) {
+void QLCameraEngine::endGpuStart(text::Message fallback) {
     if (!fallback.empty())
         platform::log(LogLevel::Warning, kLogCategory,
-                      "the graphics card does not run the frames (" + fallback +
+                      "the graphics card does not run the frames (" + fallback.logText() +
                           "): the processor runs them");
     std::lock_guard guard(deviceMutex_);
     deviceFallback_ = std::move(fallback);
@@ -248,7 +251,7 @@ void QLCameraEngine::endGpuStart(std::string fallback) {
 }
 
 void QLCameraEngine::adoptGpuDevice(const std::shared_ptr<DeviceKit>& kit) {
-    if (gpuStartStop_.stop_requested()) return endGpuStart(std::string());
+    if (gpuStartStop_.stop_requested()) return endGpuStart({});
     // The frames in flight finish on the processor first, so frames finish in the order they came and
     // nothing of the processor's is bound on the card.
     private_->inFlight.acquire();

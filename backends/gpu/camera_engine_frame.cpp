@@ -206,7 +206,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     std::shared_ptr<gpu::Texture> chroma =
         wrapPlane(*device_, buffer, 1, tenBit ? gpu::PixelFormat::rg16Unorm : gpu::PixelFormat::rg8Unorm);
     if (!luma || !chroma) {
-        if (framesOnGpu()) failFrameOnCard("the graphics card cannot take the camera's planes");
+        if (framesOnGpu())
+            failFrameOnCard(text::Message(
+                QT_TRANSLATE_NOOP("Message", "the graphics card cannot take the camera's planes")));
         return;
     }
     const int w = buffer->width();
@@ -448,7 +450,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 18. Targets.
     std::shared_ptr<gpu::Texture> output = nextOutputTexture(w, h);
     if (!output) {
-        if (framesOnGpu()) failFrameOnCard("the graphics card cannot make the frame's textures");
+        if (framesOnGpu())
+            failFrameOnCard(text::Message(
+                QT_TRANSLATE_NOOP("Message", "the graphics card cannot make the frame's textures")));
         return;
     }
     // 24 fps: the grade writes into the motion-blur source; without one the frame goes the usual way.
@@ -754,10 +758,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
                 answerSnapshotFailure(std::move(snapshot->completion), owner->mainQueue);
         }
         if (handOver) {
-            const std::string reason =
-                (done.deviceLost() ? "the graphics card was lost: " : "the graphics card failed a frame: ") +
-                done.error();
-            if (const std::function<void()> heard = owner->recordDeviceLost(reason)) heard();
+            // The device's own words say what failed.
+            text::Message reason =
+                done.deviceLost()
+                    ? text::Message(QT_TRANSLATE_NOOP("Message", "the graphics card was lost: %1"),
+                                    text::name(done.error()))
+                    : text::Message(QT_TRANSLATE_NOOP("Message", "the graphics card failed a frame: %1"),
+                                    text::name(done.error()));
+            if (const std::function<void()> heard = owner->recordDeviceLost(std::move(reason))) heard();
         }
         const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
         if (owner->statistics->frameFinished(milliseconds, ok && shownPreview && shownOutput)) {

@@ -18,11 +18,11 @@ struct QLCameraEngine::Private {
     // Set once by the completion thread when the device is lost; lostReason is then fixed.
     std::atomic<bool> deviceLost{false};
     std::mutex lostMutex; // guards lostReason and lostHandler
-    std::string lostReason;
+    tavrilo::text::Message lostReason;
     std::function<void()> lostHandler; // the owner's, taken by the one call it gets
     // Records the loss the first time and returns the owner's handler for the caller to run, outside
     // the lock; empty for every later loss.
-    std::function<void()> recordDeviceLost(const std::string& error);
+    std::function<void()> recordDeviceLost(tavrilo::text::Message error);
 
     std::mutex frameMutex; // guards the newest frames
     std::shared_ptr<tavrilo::gpu::Texture> latest;

@@ -27,6 +27,7 @@ constexpr int kLutSize = 5;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Region;
 using tavrilo::gpu::TextureDescriptor;
+using tavrilo::text::Message;
 namespace grade = qlet::kernels::grade;
 
 // A picture of `width` x `height` texels of `channels` values each, from `value(x, y, channel)` in
@@ -111,9 +112,9 @@ TestFrame testFrame() {
 
 // The frame graded by `grade` on `device` into BGRA bytes; false with `why` when it cannot be.
 bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, const TestFrame& frame,
-             std::vector<std::uint8_t>& bgra, std::string& why, const std::stop_token& stop = {}) {
+             std::vector<std::uint8_t>& bgra, Message& why, const std::stop_token& stop = {}) {
     const auto stopped = [&] {
-        if (stop.stop_requested()) why = kSelfTestStopped;
+        if (stop.stop_requested()) why = Message(kSelfTestStopped);
         return stop.stop_requested();
     };
     const auto made = [&](const TextureDescriptor& descriptor, const std::vector<std::uint8_t>& bytes,
@@ -145,7 +146,7 @@ bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, cons
                     frame.lut, kLutSize * 8);
     auto output = device.newTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, kWidth, kHeight));
     if (!grade || !luma || !chroma || !field || !mask || !layer || !lut || !output) {
-        why = "the device cannot hold the test frame";
+        why = Message(QT_TRANSLATE_NOOP("Message", "the device cannot hold the test frame"));
         return false;
     }
     if (stopped()) return false;
@@ -172,13 +173,14 @@ bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, cons
     commands->commit();
     commands->waitUntilCompleted();
     if (commands->status() != tavrilo::gpu::CommandBufferStatus::completed) {
-        why = "the test frame failed: " + commands->error();
+        why = Message(QT_TRANSLATE_NOOP("Message", "the test frame failed: %1"),
+                      tavrilo::text::name(commands->error()));
         return false;
     }
     if (stopped()) return false;
     bgra.resize(std::size_t(kWidth) * kHeight * 4);
     if (!output->getBytes(bgra.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0)) {
-        why = "the test frame cannot be read back";
+        why = Message(QT_TRANSLATE_NOOP("Message", "the test frame cannot be read back"));
         return false;
     }
     return true;
@@ -187,14 +189,14 @@ bool gradeOn(Device& device, const std::shared_ptr<ComputePipeline>& grade, cons
 } // namespace
 
 bool selfTest(const std::shared_ptr<Device>& device,
-              const std::shared_ptr<ComputePipeline>& processCameraFrame, std::string& why,
+              const std::shared_ptr<ComputePipeline>& processCameraFrame, Message& why,
               const std::stop_token& stop) {
     if (!device || !processCameraFrame) {
-        why = "no device or no pipeline";
+        why = Message(QT_TRANSLATE_NOOP("Message", "no device or no pipeline"));
         return false;
     }
     if (stop.stop_requested()) {
-        why = kSelfTestStopped;
+        why = Message(kSelfTestStopped);
         return false;
     }
     const TestFrame frame = testFrame();
@@ -206,13 +208,13 @@ bool selfTest(const std::shared_ptr<Device>& device,
         const tavrilo::gpu::KernelDescriptor scalar[] = {qlet::kernels::referenceGradeKernel()};
         tavrilo::text::Message unmade; // a reference that cannot be made fails below, whatever the reason
         auto library = createPipelineLibrary(cpu, {scalar, {}}, unmade);
-        std::string error;
+        Message error;
         return gradeOn(*cpu, createComputePipeline(cpu, library, "processCameraFrame", unmade), frame,
                        expected, error);
     });
     const bool graded = gradeOn(*device, processCameraFrame, frame, got, why, stop);
     if (!reference.get()) {
-        why = "the processor cannot grade the test frame";
+        why = Message(QT_TRANSLATE_NOOP("Message", "the processor cannot grade the test frame"));
         return false;
     }
     if (!graded) return false;
@@ -224,8 +226,10 @@ bool selfTest(const std::shared_ptr<Device>& device,
         if (d > 0) ++off;
     }
     if (worst > 1 || double(off) > 0.001 * double(expected.size()) + 0.5) {
-        why = "the test frame differs from the processor's by up to " + std::to_string(worst) + " codes in " +
-              std::to_string(off) + " of " + std::to_string(expected.size()) + " channels";
+        why = Message(QT_TRANSLATE_NOOP("Message", "the test frame differs from the processor's by up to %1 "
+                                                   "codes in %2 of %3 channels"),
+                      tavrilo::text::number(worst), tavrilo::text::number(static_cast<long long>(off)),
+                      tavrilo::text::number(static_cast<long long>(expected.size())));
         return false;
     }
     return true;

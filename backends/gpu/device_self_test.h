@@ -7,10 +7,10 @@
 #define QLET_BACKENDS_GPU_DEVICE_SELF_TEST_H
 
 #include "backends/gpu/pipelines.h"
+#include "platform/text/message.h"
 
 #include <memory>
 #include <stop_token>
-#include <string>
 
 namespace qlet::gpu {
 
@@ -20,9 +20,10 @@ namespace qlet::gpu {
 // the check at its next step, before the frame is dispatched (which may make the driver's pipeline)
 // or read back: false with kSelfTestStopped.
 bool selfTest(const std::shared_ptr<Device>& device,
-              const std::shared_ptr<ComputePipeline>& processCameraFrame, std::string& why,
+              const std::shared_ptr<ComputePipeline>& processCameraFrame, tavrilo::text::Message& why,
               const std::stop_token& stop = {});
-inline constexpr const char* kSelfTestStopped = "the check was stopped";
+// The source of the reason when the check was stopped.
+inline constexpr const char* kSelfTestStopped = QT_TRANSLATE_NOOP("Message", "the check was stopped");
 
 } // namespace qlet::gpu
 

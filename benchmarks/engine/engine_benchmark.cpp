@@ -66,9 +66,9 @@ std::shared_ptr<gpu::Device> loopDevice(unsigned threads, const std::string& cac
     options.pipelineCacheDirectory =
         cacheDirectory.empty() ? (std::filesystem::temp_directory_path() / "tavrilo-bench-kernels").string()
                                : cacheDirectory;
-    std::string error;
+    text::Message error;
     auto device = gpu::vulkan::Device::create(options, error);
-    if (!device) std::fprintf(stderr, "no Vulkan device: %s\n", error.c_str());
+    if (!device) std::fprintf(stderr, "no Vulkan device: %s\n", error.logText().c_str());
     return device;
 #else
     (void)cacheDirectory;
@@ -472,7 +472,9 @@ void reportStartUp() {
             "engine start-up on %s, %s kernel cache: made after %.0f ms, first frame (processor) after "
             "%.0f ms, frames on the card after %.0f ms (processor time %.0f ms)%s\n",
             engine->device()->name().c_str(), which, created, shown, moved, cpuMs,
-            engine->framesOnGpu() ? "" : (" (on the processor: " + engine->deviceFallback() + ")").c_str());
+            engine->framesOnGpu()
+                ? ""
+                : (" (on the processor: " + engine->deviceFallback().logText() + ")").c_str());
     }
     restore("TAVRILO_DEVICE", oldDevice ? keepDevice.c_str() : nullptr);
     restore("XDG_CACHE_HOME", oldCache ? keepCache.c_str() : nullptr);

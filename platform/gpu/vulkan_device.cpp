@@ -32,6 +32,12 @@ std::string vkError(const char* what, VkResult result) {
     return std::string(what) + " failed (VkResult " + std::to_string(int(result)) + ")";
 }
 
+// The same as a message: the call's name and its result are Vulkan's own.
+text::Message vkFailure(const char* what, VkResult result) {
+    return text::Message(QT_TRANSLATE_NOOP("Message", "%1 failed (VkResult %2)"), text::name(what),
+                         text::number(int(result)));
+}
+
 // Unsigned-integer twin of a format of 8 or 16-bit codes, with its largest code and channels.
 struct IntegerForm {
     VkFormat format = VK_FORMAT_UNDEFINED;
@@ -348,7 +354,7 @@ bool validationLayerInstalled() {
     });
 }
 
-std::shared_ptr<Device> Device::create(const DeviceOptions& options, std::string& error) {
+std::shared_ptr<Device> Device::create(const DeviceOptions& options, text::Message& error) {
     std::shared_ptr<Device> device(new Device());
     if (!device->open(options, error)) return nullptr;
     return device;
@@ -387,12 +393,12 @@ std::string Device::firstValidationError() const {
     return firstValidationError_;
 }
 
-bool Device::open(const DeviceOptions& options, std::string& error) {
+bool Device::open(const DeviceOptions& options, text::Message& error) {
     std::vector<const char*> layers;
     std::vector<const char*> extensions;
     if (options.validation) {
         if (!validationLayerInstalled()) {
-            error = kNoValidationLayer;
+            error = text::Message(kNoValidationLayer);
             return false;
         }
         layers.push_back("VK_LAYER_KHRONOS_validation");
@@ -409,8 +415,9 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     instanceInfo.ppEnabledExtensionNames = extensions.data();
     VkResult result = vkCreateInstance(&instanceInfo, nullptr, &instance_);
     if (result != VK_SUCCESS) {
-        error =
-            result == VK_ERROR_INCOMPATIBLE_DRIVER ? "no Vulkan driver" : vkError("vkCreateInstance", result);
+        error = result == VK_ERROR_INCOMPATIBLE_DRIVER
+                    ? text::Message(QT_TRANSLATE_NOOP("Message", "no Vulkan driver"))
+                    : vkFailure("vkCreateInstance", result);
         return false;
     }
     if (options.validation) {
@@ -425,7 +432,8 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
         info.pfnUserCallback = &Device::onMessage;
         info.pUserData = this;
         if (!createMessenger || createMessenger(instance_, &info, nullptr, &messenger_) != VK_SUCCESS) {
-            error = "cannot listen to the Vulkan validation layer";
+            error =
+                text::Message(QT_TRANSLATE_NOOP("Message", "cannot listen to the Vulkan validation layer"));
             return false;
         }
     }
@@ -484,8 +492,10 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
         }
     }
     if (physical_ == VK_NULL_HANDLE) {
-        error = skipped.empty() ? "no Vulkan device that can run the kernels"
-                                : "only a CPU-type Vulkan device (" + skipped + ")";
+        error = skipped.empty()
+                    ? text::Message(QT_TRANSLATE_NOOP("Message", "no Vulkan device that can run the kernels"))
+                    : text::Message(QT_TRANSLATE_NOOP("Message", "only a CPU-type Vulkan device (%1)"),
+                                    text::name(skipped));
         return false;
     }
     name_ = properties_.deviceName;
@@ -517,7 +527,7 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     deviceInfo.pEnabledFeatures = &enabled;
     result = vkCreateDevice(physical_, &deviceInfo, nullptr, &device_);
     if (result != VK_SUCCESS) {
-        error = vkError("vkCreateDevice", result);
+        error = vkFailure("vkCreateDevice", result);
         return false;
     }
     vkGetDeviceQueue(device_, queueFamily_, 0, &queue_);
@@ -531,21 +541,21 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
         VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
     sampler.maxLod = 0.0f;
     if (vkCreateSampler(device_, &sampler, nullptr, &linearSampler_) != VK_SUCCESS) {
-        error = "cannot create a sampler";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "cannot create a sampler"));
         return false;
     }
     sampler.mipmapMode = VK_SAMPLER_MIPMAP_MODE_LINEAR;
     sampler.addressModeU = sampler.addressModeV = sampler.addressModeW = VK_SAMPLER_ADDRESS_MODE_REPEAT;
     sampler.maxLod = VK_LOD_CLAMP_NONE;
     if (vkCreateSampler(device_, &sampler, nullptr, &layerSampler_) != VK_SUCCESS) {
-        error = "cannot create a sampler";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "cannot create a sampler"));
         return false;
     }
     VkCommandPoolCreateInfo poolInfo{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
     poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
     poolInfo.queueFamilyIndex = queueFamily_;
     if (vkCreateCommandPool(device_, &poolInfo, nullptr, &oneOffPool_) != VK_SUCCESS) {
-        error = "cannot create a command pool";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "cannot create a command pool"));
         return false;
     }
 
@@ -583,7 +593,7 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     // not keep the device alive.
     emptyBuffer_ = makeBuffer(kBlockBytes, true);
     if (!emptyBuffer_) {
-        error = "cannot allocate device memory";
+        error = text::Message(QT_TRANSLATE_NOOP("Message", "cannot allocate device memory"));
         return false;
     }
     emptyBuffer_->keep_.reset();

@@ -20,6 +20,7 @@
 #include "platform/gpu/compute.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/glsl_compiler.h"
+#include "platform/text/message.h"
 
 #include <vulkan/vulkan.h>
 
@@ -366,8 +367,9 @@ private:
 class Device final : public gpu::Device, public std::enable_shared_from_this<Device> {
 public:
     // The best device (discrete, then integrated, then others; a CPU-type device only when
-    // allowed), or nullptr with the reason in `error` (no loader, no driver, no suitable device).
-    static std::shared_ptr<Device> create(const DeviceOptions& options, std::string& error);
+    // allowed), or nullptr with the reason in `error` (no driver, no suitable device, a Vulkan call that
+    // failed).
+    static std::shared_ptr<Device> create(const DeviceOptions& options, text::Message& error);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -423,7 +425,7 @@ private:
     friend class CommandQueue;
     friend struct QueueState;
     Device() = default;
-    bool open(const DeviceOptions& options, std::string& error);
+    bool open(const DeviceOptions& options, text::Message& error);
     std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const;
     // The kernel's SPIR-V (empty name: the whole text) from the directory, or compiled unless the
     // start was stopped.
@@ -508,7 +510,8 @@ private:
 // Why a kernel asked for after the start was stopped is not there.
 inline constexpr const char* kStartStopped = "the device's start was stopped";
 // Device::create's reason when validation is asked for and the layer is not installed.
-inline constexpr const char* kNoValidationLayer = "the Vulkan validation layer is not installed";
+inline constexpr const char* kNoValidationLayer =
+    QT_TRANSLATE_NOOP("Message", "the Vulkan validation layer is not installed");
 // Whether the Khronos validation layer is there to turn on.
 bool validationLayerInstalled();
 

@@ -10,6 +10,7 @@
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/backends/gpu/losing_device.h"
 #include "tests/support/app_model_fixture.h"
+#include "tests/support/russian_messages.h"
 #include "tests/support/shared_kernels.h"
 
 #if TAVRILO_HAS_VULKAN
@@ -240,6 +241,7 @@ private slots:
 
     void theFramesGoOnOnTheProcessorWithEverythingTheUserSet() {
         QFETCH(int, healthy);
+        const test::RussianMessages russian;
         std::unique_ptr<QTemporaryDir> folder;
         std::shared_ptr<platform::UserDefaults> defaults;
         QVERIFY(test::freshStore(folder, defaults));
@@ -324,9 +326,11 @@ private slots:
                 return !model.live()->formatNotice().isEmpty();
             },
             test::kDeadlineMs));
-        QCOMPARE(model.live()->formatNotice(),
-                 QStringLiteral("Видеокарта не используется (the graphics card was lost: device lost): кадры "
-                                "считает процессор."));
+        // In the interface's language; the device's own words stay as it gave them.
+        QCOMPARE(
+            model.live()->formatNotice(),
+            QStringLiteral("Видеокарта не используется (видеокарта потеряна: device lost): кадры считает "
+                           "процессор."));
         QVERIFY(model.live()->status().contains(QStringLiteral("процессор")));
 
         // The preview shows the new engine's frames.
@@ -375,9 +379,9 @@ private slots:
             options.allowCpuDevice = true;
             options.validation = true;
             options.pipelineCacheDirectory = test::sharedKernelsFolder().string();
-            std::string error;
+            text::Message error;
             vulkan = gpu::vulkan::Device::create(options, error);
-            QVERIFY2(vulkan, error.c_str());
+            QVERIFY2(vulkan, error.logText().c_str());
             card = vulkan;
         }
 #endif
@@ -438,6 +442,7 @@ private slots:
     // A kernel the graphics card's driver refuses is found when the first frame needs it (the bars
     // need the composition's): the frames move to the processor, and the status says why.
     void aKernelTheDriverRefusesMovesTheFramesToTheProcessor() {
+        const test::RussianMessages russian;
         std::unique_ptr<QTemporaryDir> folder;
         std::shared_ptr<platform::UserDefaults> defaults;
         QVERIFY(test::freshStore(folder, defaults));
@@ -460,8 +465,7 @@ private slots:
         QVERIFY(model.hasEngine());
         const std::weak_ptr<QLCameraEngine> first = model.engine();
         model.engine()->waitForDeviceStart();
-        QVERIFY2(model.engine()->framesOnGpu(),
-                 qPrintable(QString::fromStdString(model.engine()->deviceFallback())));
+        QVERIFY2(model.engine()->framesOnGpu(), model.engine()->deviceFallback().logText().c_str());
         model.setCinemaBars(int(AppModel::CinemaBars::scope));
         model.onAppear();
 
@@ -481,8 +485,8 @@ private slots:
             test::kDeadlineMs));
         const QString notice = model.live()->formatNotice();
         QVERIFY2(
-            notice.startsWith(QStringLiteral("Видеокарта не используется (the graphics card was lost: cannot "
-                                             "create pipeline composeFrame: vkCreateComputePipelines")) &&
+            notice.startsWith(QStringLiteral("Видеокарта не используется (видеокарта потеряна: cannot create "
+                                             "pipeline composeFrame: vkCreateComputePipelines")) &&
                 notice.endsWith(QStringLiteral("): кадры считает процессор.")),
             qPrintable(notice));
     }

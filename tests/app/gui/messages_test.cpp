@@ -6,6 +6,7 @@
 #include "app/library/style_library.h"
 #include "app/model/engine_texts.h"
 #include "backends/gpu/camera_engine.h"
+#include "backends/gpu/device_self_test.h"
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
 #include "backends/gpu/pipelines.h"
@@ -29,8 +30,14 @@
 #include "qls_color.h"
 #include "platform/video/capture_file.h"
 #include "platform/video/capture_v4l2.h"
+#include "shaders/kernels/frame_kernels.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/backends/gpu/losing_device.h"
 #include "tests/support/russian_messages.h"
+#include "tests/support/scoped_variable.h"
+#if TAVRILO_HAS_VULKAN
+#include "platform/gpu/vulkan_device.h"
+#endif
 
 #include <QImage>
 #include <QRegularExpression>
@@ -51,6 +58,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 using namespace tavrilo;
@@ -325,6 +333,71 @@ text::Message engineRefusal(const std::function<void(QLCameraEngine::Options&)>&
     QLCameraEngine::createWithError(options, &error);
     return error.description;
 }
+
+// Why the start-up check of `device` refuses the test frame graded by `grade` on it, the check asked to
+// stop before it begins when `stop` is.
+text::Message selfTestRefusal(const std::shared_ptr<gpu::Device>& device, gpu::KernelDescriptor grade,
+                              const std::stop_token& stop = {}) {
+    text::Message why;
+    const gpu::KernelDescriptor kernels[] = {grade};
+    const auto library = qlet::gpu::createPipelineLibrary(device, {kernels, {}}, why);
+    qlet::gpu::selfTest(device, qlet::gpu::createComputePipeline(device, library, grade.name, why), why,
+                        stop);
+    return why;
+}
+
+// Why the engine asked for the graphics card (as the variable asks) leaves the frames to the processor
+// when Vulkan finds no driver.
+std::optional<text::Message> fallbackWithoutDriver() {
+    const test::ScopedVariable choice("TAVRILO_DEVICE", "vulkan");
+    const test::ScopedVariable driver("VK_DRIVER_FILES", "/nonexistent/icd.json");
+    const test::ScopedVariable olderDriver("VK_ICD_FILENAMES", "/nonexistent/icd.json");
+    QLCameraEngine::Options options = test::headlessOptions();
+    options.makeDevice = nullptr;
+    QLError error;
+    const auto engine = QLCameraEngine::createWithError(options, &error);
+    if (!engine) return std::nullopt;
+    engine->waitForDeviceStart();
+    return engine->deviceFallback();
+}
+
+// Why the engine's frames stopped when its device was lost at the first frame.
+std::optional<text::Message> lostDeviceReason() {
+    QLCameraEngine::Options options = test::headlessOptions(nullptr, test::kStandInKernels);
+    options.makeDevice = [] { return std::make_shared<test::LosingDevice>(0); };
+    QLError error;
+    const auto engine = QLCameraEngine::createWithError(options, &error);
+    if (!engine) return std::nullopt;
+    const auto frame = test::srgbFrame(8, 8, [](int, int) { return qls::float3(0.5f); });
+    engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, 1.0); });
+    if (!test::eventually([&] { return engine->deviceLost(); })) return std::nullopt;
+    return engine->deviceFallback();
+}
+
+#if TAVRILO_HAS_VULKAN
+constexpr const char* kSoftwareDriver = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
+
+// Why Vulkan's device is not made with `options` on Mesa's software device (a processor's), its
+// layers looked for in `layers` when given.
+text::Message vulkanRefusal(const gpu::vulkan::DeviceOptions& options, const char* layers = nullptr) {
+    const test::ScopedVariable driver("VK_DRIVER_FILES", kSoftwareDriver);
+    std::optional<test::ScopedVariable> layerPath;
+    if (layers) layerPath.emplace("VK_LAYER_PATH", layers);
+    text::Message error;
+    gpu::vulkan::Device::create(options, error);
+    return error;
+}
+
+// The software device's name, as its driver gives it.
+std::string softwareDeviceName() {
+    const test::ScopedVariable driver("VK_DRIVER_FILES", kSoftwareDriver);
+    gpu::vulkan::DeviceOptions options;
+    options.allowCpuDevice = true;
+    text::Message error;
+    const auto device = gpu::vulkan::Device::create(options, error);
+    return device ? device->name() : std::string();
+}
+#endif
 
 // The one camera of `cameras` as a session; its failure when it does not open.
 std::unique_ptr<platform::CaptureSession> onlySession(platform::CaptureSystem& cameras,
@@ -716,6 +789,46 @@ class MessagesTest : public QObject {
                  return error;
              },
              {std::string(test::kStandInKernels[0].name)}},
+            // The graphics card's start and its loss.
+            {"graphics card asked for without a driver", fallbackWithoutDriver, {}},
+            {"graphics card lost", lostDeviceReason, {"device lost"}},
+            {"start-up check without a pipeline",
+             [] {
+                 text::Message why;
+                 qlet::gpu::selfTest(gpu::cpu::Device::create(), nullptr, why);
+                 return why;
+             },
+             {}},
+            {"start-up check stopped",
+             [] {
+                 std::stop_source stop;
+                 stop.request_stop();
+                 return selfTestRefusal(gpu::cpu::Device::create(), qlet::kernels::referenceGradeKernel(),
+                                        stop.get_token());
+             },
+             {}},
+            {"start-up frame failed",
+             [] {
+                 return selfTestRefusal(std::make_shared<test::LosingDevice>(0, false),
+                                        qlet::kernels::referenceGradeKernel());
+             },
+             {"the buffer failed"}},
+            {"start-up frame differs",
+             [] { return selfTestRefusal(gpu::cpu::Device::create(), test::kStandInKernels[0]); },
+             {}},
+#if TAVRILO_HAS_VULKAN
+            {"only a processor's Vulkan device",
+             [] { return vulkanRefusal(gpu::vulkan::DeviceOptions{}); },
+             {softwareDeviceName()}},
+            {"Vulkan validation layer missing",
+             [] {
+                 gpu::vulkan::DeviceOptions options;
+                 options.allowCpuDevice = true;
+                 options.validation = true;
+                 return vulkanRefusal(options, "/nonexistent");
+             },
+             {}},
+#endif
             // The cameras.
             {"camera not found",
              [this] {

@@ -7,6 +7,7 @@
 #include "platform/gpu/vulkan_device.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/shared_kernels.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +27,6 @@
 
 namespace tavrilo::test {
 
-// The environment of one test (a null value unsets it), put back when it ends.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // The kernels compiled on the software device: each engine made on it compiles its kernels, and from
 // the second on (in this program or, under CTest, in any of the run) they come from here.
 inline const std::filesystem::path& keptKernelsFolder() { return sharedKernelsFolder(); }
@@ -57,7 +36,7 @@ inline std::shared_ptr<gpu::vulkan::Device> softwareDevice() {
     options.allowCpuDevice = true;
     options.validation = true;
     options.pipelineCacheDirectory = keptKernelsFolder().string();
-    std::string error;
+    text::Message error;
     auto device = gpu::vulkan::Device::create(options, error);
     EXPECT_TRUE(device) << error;
     return device;

@@ -218,7 +218,7 @@ TEST(EngineDevices, FramesWrittenThroughAnRgbaViewEqualTheStorageImagePath) {
     options.validation = true;
     options.pipelineCacheDirectory = keptKernelsFolder().string();
     options.withoutBgraStorage = true;
-    std::string why;
+    text::Message why;
     std::shared_ptr<gpu::vulkan::Device> viewed = gpu::vulkan::Device::create(options, why);
     ASSERT_TRUE(viewed) << why;
     ASSERT_TRUE(stored->storesBgra()) << "the software device stores BGRA: the two paths differ";
@@ -307,12 +307,13 @@ TEST(EngineDevices, ThePersonMaskIsTheSameOnTheGraphicsCardAsOnTheProcessor) {
 }
 
 // The choice the user makes ("vulkan" here, as a settings key or the variable would) and what the
-// engine runs on when the card cannot do it: the processor, with the reason for the status line.
+// engine runs on when the card cannot do it: the processor, with the reason for the status line (as
+// the source of its message, which the log writes in full).
 struct FallbackCase {
     const char* name;
     const char* driverFiles; // null: the software device
     std::function<std::string()> kernelText;
-    const char* reasonStart;
+    const char* reason;
 };
 
 std::string textWithBrokenGrade() {
@@ -329,10 +330,11 @@ std::string textWithBrokenGrade() {
 
 TEST(EngineDevices, ACardThatCannotRunTheFramesLeavesThemToTheProcessorAndSaysWhy) {
     const FallbackCase cases[] = {
-        {"no driver", "/nonexistent/icd.json", [] { return std::string(); }, ""},
+        {"no driver", "/nonexistent/icd.json", [] { return std::string(); }, "no Vulkan driver"},
         {"a text that does not compile", nullptr, [] { return std::string("#version 450\nnot glsl\n"); },
-         "shader compilation failed: "},
-        {"a failing start-up check", nullptr, textWithBrokenGrade, "the test frame differs"},
+         "shader compilation failed: %1"},
+        {"a failing start-up check", nullptr, textWithBrokenGrade,
+         "the test frame differs from the processor's by up to %1 codes in %2 of %3 channels"},
     };
     for (const FallbackCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,12 +352,13 @@ TEST(EngineDevices, ACardThatCannotRunTheFramesLeavesThemToTheProcessorAndSaysWh
         const std::string log = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(engine) << error.description;
         EXPECT_FALSE(engine->framesOnGpu());
-        EXPECT_FALSE(engine->deviceFallback().empty());
-        EXPECT_NE(log.find("the graphics card does not run the frames (" + engine->deviceFallback() +
+        const text::Message fallback = engine->deviceFallback();
+        ASSERT_FALSE(fallback.empty());
+        EXPECT_NE(log.find("the graphics card does not run the frames (" + fallback.logText() +
                            "): the processor runs them"),
                   std::string::npos)
             << log;
-        EXPECT_EQ(engine->deviceFallback().rfind(c.reasonStart, 0), 0u) << engine->deviceFallback();
+        EXPECT_STREQ(fallback.source(), c.reason) << fallback;
         // The frames still come, from the processor.
         auto frame = test::srgbFrame(8, 8, [](int, int) { return qls::float3(0.5f); });
         engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, 1.0); });
@@ -452,7 +455,8 @@ TEST(EngineDevices, KeptKernelsThatAreDamagedOrStaleAreCompiledAgain) {
     auto changed = start(broken);
     ASSERT_TRUE(changed);
     EXPECT_FALSE(changed->framesOnGpu());
-    EXPECT_EQ(changed->deviceFallback().rfind("the test frame differs", 0), 0u) << changed->deviceFallback();
+    EXPECT_EQ(changed->deviceFallback().logText().rfind("the test frame differs", 0), 0u)
+        << changed->deviceFallback();
     changed.reset();
     std::filesystem::remove_all(home);
 }
@@ -739,7 +743,7 @@ TEST(EngineDevices, AFrameTheCardFailsWithoutBeingLostHandsTheFramesOver) {
         ASSERT_TRUE(eventually([&] { return engine->framesFinished() == engine->framesStarted(); }));
     }
     EXPECT_TRUE(engine->deviceLost());
-    EXPECT_EQ(engine->deviceFallback(), "the graphics card failed a frame: the buffer failed");
+    EXPECT_EQ(engine->deviceFallback().logText(), "the graphics card failed a frame: the buffer failed");
     EXPECT_EQ(heard.load(), 1);
 }
 
@@ -761,7 +765,7 @@ TEST(EngineDevices, ADeviceLostWhileFramesRunIsNamedAsTheReason) {
         const bool capture = raw->captureQueue()->isCurrent();
         std::lock_guard guard(heard);
         onCaptureQueue = onCaptureQueue || capture;
-        reasons.push_back(raw->deviceFallback() + " | " + (raw->lutFile() ? "lut" : "no lut"));
+        reasons.push_back(raw->deviceFallback().logText() + " | " + (raw->lutFile() ? "lut" : "no lut"));
     });
     const auto frame = everyHueFrame();
     for (int i = 1; i <= 6; ++i) {
@@ -773,7 +777,7 @@ TEST(EngineDevices, ADeviceLostWhileFramesRunIsNamedAsTheReason) {
         }
     }
     EXPECT_TRUE(engine->deviceLost());
-    EXPECT_EQ(engine->deviceFallback(), "the graphics card was lost: device lost");
+    EXPECT_EQ(engine->deviceFallback().logText(), "the graphics card was lost: device lost");
     {
         std::lock_guard guard(heard);
         EXPECT_EQ(reasons, std::vector<std::string>{"the graphics card was lost: device lost | no lut"});

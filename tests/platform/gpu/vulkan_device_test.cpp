@@ -79,7 +79,7 @@ void makeDevice(vk::DeviceOptions options, const std::vector<const char*>& names
                 std::vector<std::shared_ptr<ComputePipelineState>>& pipelines, bool validation = true) {
     options.allowCpuDevice = true;
     options.validation = validation;
-    std::string error;
+    tavrilo::text::Message error;
     device = vk::Device::create(options, error);
     ASSERT_TRUE(device) << error;
     Error failure;
@@ -448,7 +448,7 @@ int startWithKernels(const KernelFolder& folder, const std::string& text) {
     options.pipelineCacheDirectory = folder.path.string();
     std::atomic<int> compiles{0};
     options.beforeCompile = [&](std::string_view, const std::stop_token&) { ++compiles; };
-    std::string error;
+    tavrilo::text::Message error;
     auto device = vk::Device::create(options, error);
     EXPECT_TRUE(device) << error;
     if (!device) return -1;

@@ -80,8 +80,12 @@ private:
         options.allowCpuDevice = true;
         options.validation = true;
         options.pipelineCacheDirectory = sharedKernelsFolder().string();
-        device = vk::Device::create(options, failure);
-        if (!device) return;
+        tavrilo::text::Message unopened;
+        device = vk::Device::create(options, unopened);
+        if (!device) {
+            failure = unopened.logText();
+            return;
+        }
         queue = device->newCommandQueue();
         tavrilo::text::Message unmade;
         library = qlet::gpu::createPipelineLibrary(device, {{}, qlet::kernels::gpuKernelSource()}, unmade,

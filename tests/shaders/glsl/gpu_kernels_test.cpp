@@ -92,9 +92,10 @@ using tavrilo::test::looks;
 // lanes: it is taken only when asked for, and otherwise the reason names it.
 TEST_F(GpuTest, ACpuTypeDeviceIsUsedOnlyWhenAskedFor) {
     EXPECT_TRUE(device->cpuType());
-    std::string error;
+    tavrilo::text::Message error;
     EXPECT_FALSE(vk::Device::create(vk::DeviceOptions{}, error));
-    EXPECT_EQ(error.rfind("only a CPU-type Vulkan device (", 0), 0u) << error;
+    EXPECT_EQ(error, tavrilo::text::Message("only a CPU-type Vulkan device (%1)",
+                                            tavrilo::text::name(device->name())));
 }
 
 // ---- compiling and its failures ----
@@ -190,7 +191,7 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
     options.pipelineCacheDirectory = directory.string();
     const std::string_view names[] = {"ditherToOutput"};
     auto makePipeline = [&] {
-        std::string error;
+        tavrilo::text::Message error;
         auto other = vk::Device::create(options, error);
         EXPECT_TRUE(other) << error;
         if (!other) return false;
@@ -234,7 +235,7 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
 // computes something else: in a formula every frame runs, and in a stage only a look with side fields
 // runs (bloom).
 TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
-    std::string why;
+    tavrilo::text::Message why;
     EXPECT_TRUE(qlet::gpu::selfTest(device, Gpu::get().pipeline("processCameraFrame"), why)) << why;
     const std::pair<const char*, const char*> slips[] = {
         // A slip of a few ulp in the Y'CbCr matrix's green weight.
@@ -252,7 +253,7 @@ TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
         auto pipeline = qlet::gpu::createComputePipeline(device, library, "processCameraFrame", error);
         ASSERT_TRUE(pipeline) << error;
         EXPECT_FALSE(qlet::gpu::selfTest(device, pipeline, why));
-        EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
+        EXPECT_EQ(why.logText().rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
     }
 }
 
