@@ -110,6 +110,10 @@ function(tavrilo_share_qt_test_headers)
         list(REMOVE_ITEM missing ${libraries})
         if(type STREQUAL "EXECUTABLE" AND NOT missing)
             target_precompile_headers(${target} REUSE_FROM ${owner})
+            # Moc's file of the program's headers is most often empty: loading the shared headers for
+            # it cost several seconds a program.
+            set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
     endforeach()
 endfunction()
