@@ -26,6 +26,16 @@ function(tavrilo_add_test)
     if(TARGET tavrilo_test_headers)
         target_precompile_headers(${T_NAME} REUSE_FROM tavrilo_test_headers)
     endif()
+    tavrilo_list_gtest_suites(${T_NAME} COST "${T_COST}"
+        ENVIRONMENT UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1)
+endfunction()
+
+# tavrilo_list_gtest_suites(program [PER_CASE] [COST seconds] [TIMEOUT seconds] [ENVIRONMENT var=value ...])
+# CTest entries for a GoogleTest program: one per test suite, as "program:Suite", or with PER_CASE one
+# per case, as "program:Suite.Case", for a program of a few long cases that would otherwise run on
+# alone at the end of a run.
+function(tavrilo_list_gtest_suites T_NAME)
+    cmake_parse_arguments(T "PER_CASE" "COST;TIMEOUT" "ENVIRONMENT" ${ARGN})
     # The suites are listed when CTest runs, from the program as built then (as gtest_discover_tests'
     # PRE_TEST mode does).
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake")
@@ -36,8 +46,10 @@ function(tavrilo_add_test)
     set(TAVRILO_SUITES_NAME [[${T_NAME}]])
     set(TAVRILO_SUITES_OUTPUT [[${suites}]])
     set(TAVRILO_SUITES_DIRECTORY [[${CMAKE_CURRENT_BINARY_DIR}]])
-    set(TAVRILO_SUITES_ENVIRONMENT [[UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1]])
+    set(TAVRILO_SUITES_ENVIRONMENT [[${T_ENVIRONMENT}]])
     set(TAVRILO_SUITES_COST [[${T_COST}]])
+    set(TAVRILO_SUITES_TIMEOUT [[${T_TIMEOUT}]])
+    set(TAVRILO_SUITES_PER_CASE [[${T_PER_CASE}]])
     include([[${PROJECT_SOURCE_DIR}/cmake/TavriloGTestSuites.cmake]])
 endif()
 include([[${suites}]])
@@ -110,6 +122,10 @@ function(tavrilo_share_qt_test_headers)
         list(REMOVE_ITEM missing ${libraries})
         if(type STREQUAL "EXECUTABLE" AND NOT missing)
             target_precompile_headers(${target} REUSE_FROM ${owner})
+            # Moc's file of the program's headers is most often empty: loading the shared headers for
+            # it cost several seconds a program.
+            set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
     endforeach()
 endfunction()

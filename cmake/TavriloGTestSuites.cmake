@@ -1,8 +1,9 @@
-# Run by CTest before the tests of one GoogleTest program (see tavrilo_add_test): lists the program's
-# cases and writes one CTest entry per test suite, each running that suite's cases in one process.
+# Run by CTest before the tests of one GoogleTest program (see tavrilo_list_gtest_suites): lists the
+# program's cases and writes one CTest entry per test suite, each running that suite's cases in one
+# process (or, with TAVRILO_SUITES_PER_CASE, one entry per case).
 # A process per case cost more than most cases themselves: its start, and under the sanitizers the
-# shadow memory it maps. Inputs: TAVRILO_SUITES_PROGRAM, _NAME, _OUTPUT, _DIRECTORY, _ENVIRONMENT and
-# _COST (empty, or the CTest COST of each suite).
+# shadow memory it maps. Inputs: TAVRILO_SUITES_PROGRAM, _NAME, _OUTPUT, _DIRECTORY, _ENVIRONMENT,
+# _COST and _TIMEOUT (empty, or the CTest COST and TIMEOUT of each entry) and _PER_CASE.
 
 execute_process(COMMAND "${TAVRILO_SUITES_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${TAVRILO_SUITES_DIRECTORY}"
@@ -25,6 +26,9 @@ set(cost "")
 if(NOT "${TAVRILO_SUITES_COST}" STREQUAL "")
     set(cost " COST ${TAVRILO_SUITES_COST}")
 endif()
+if(NOT "${TAVRILO_SUITES_TIMEOUT}" STREQUAL "")
+    string(APPEND cost " TIMEOUT ${TAVRILO_SUITES_TIMEOUT}")
+endif()
 
 if(NOT status EQUAL 0)
     # The program cannot even list its cases: one entry runs it whole, so the failure shows.
@@ -46,14 +50,22 @@ else()
             set(case "${CMAKE_MATCH_1}")
             # Disabled suites and cases stay disabled, as GoogleTest leaves them.
             if(NOT suite MATCHES "(^|/)DISABLED_" AND NOT case MATCHES "^DISABLED_")
-                list(APPEND suites "${suite}")
+                if(TAVRILO_SUITES_PER_CASE)
+                    list(APPEND suites "${suite}.${case}")
+                else()
+                    list(APPEND suites "${suite}")
+                endif()
             endif()
         endif()
     endforeach()
     list(REMOVE_DUPLICATES suites)
     foreach(suite IN LISTS suites)
         tavrilo_bracket("${TAVRILO_SUITES_NAME}:${suite}" name)
-        tavrilo_bracket("--gtest_filter=${suite}.*" filter)
+        if(TAVRILO_SUITES_PER_CASE)
+            tavrilo_bracket("--gtest_filter=${suite}" filter)
+        else()
+            tavrilo_bracket("--gtest_filter=${suite}.*" filter)
+        endif()
         # Skipped only when every case skipped and none failed: the list of skipped cases then ends
         # the output.
         string(APPEND script "add_test(${name} ${program} ${filter})\n"

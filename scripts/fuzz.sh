@@ -22,6 +22,7 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
        -fno-omit-frame-pointer -ffp-contract=off -DJSON_NOEXCEPTION -DJSON_USE_IMPLICIT_CONVERSIONS=0
        -I. -Ishaders/common)
 read -r -a media <<<"$(pkg-config --cflags --libs libavcodec libavutil libswscale)"
+read -r -a media_flags <<<"$(pkg-config --cflags libavcodec libavutil libswscale)"
 stream_sources=(app/network/{transport_stream_video,parameter_sets,video_format_description,video_monitor_format,stream_video_decoder}.cpp
                 platform/video/{pixel_buffer,ffmpeg_log}.cpp platform/log/log.cpp)
 
@@ -69,12 +70,29 @@ seed() {
 
 read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Network) -fPIC -lcrypto"
 
+# The two stream targets share the stream readers' objects: one job compiles them once, then builds
+# both. The longest job, so it starts first.
+stream_targets() {
+    local objects=() source object
+    mkdir -p "$out/stream-objects"
+    for source in "${stream_sources[@]}"; do
+        object="$out/stream-objects/$(basename "$source" .cpp).o"
+        if ! "$cxx" "${flags[@]}" "${media_flags[@]}" -c "$source" -o "$object" >"$out/stream-objects.build.log" 2>&1; then
+            echo "fuzz: compiling $source failed"
+            cat "$out/stream-objects.build.log"
+            return 1
+        fi
+        cat "$out/stream-objects.build.log"
+        objects+=("$object")
+    done
+    build transport_stream_fuzz "${objects[@]}" "${media[@]}" &&
+        build parameter_sets_fuzz "${objects[@]}" "${media[@]}"
+}
+in_background stream_targets
 in_background build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp platform/text/message.cpp
 in_background build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp platform/text/message.cpp
 read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
 in_background build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp platform/text/message.cpp "${pictures[@]}"
-in_background build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
-in_background build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
 in_background build camera_answers_fuzz app/network/blackmagic_stream_control.cpp app/network/http_exchange.cpp platform/log/log.cpp "${qt[@]}"
 in_background build update_feed_fuzz core/update/update_feed.cpp engine/update/ql_update_info.cpp
 

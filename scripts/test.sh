@@ -26,5 +26,7 @@ bash scripts/fuzz.sh || status=1
 echo "== sanitizer build (address, undefined) =="
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" || status=1
 echo "== release build with assertions =="
-ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
+# Twice as many tests as processors: many of these wait on sockets, timers and other processes for most
+# of their time, and two at a time left the processors idle a third of the run.
+ctest --test-dir build/release --output-on-failure -j "$((jobs * 2))" || status=1
 exit $status
